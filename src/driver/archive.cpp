@@ -1,0 +1,154 @@
+#include "driver/archive.h"
+
+#include <StormLib.h>
+
+#include <string>
+#include <utility>
+
+#include "driver/console.h"
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
+#include "driver/stream_reader.h"
+
+namespace w3x {
+
+ArchiveHandle& ArchiveHandle::operator=(ArchiveHandle&& other) noexcept {
+    if (this != &other) {
+        ArchiveHandle old(release());
+        handle_ = other.release();
+    }
+    return *this;
+}
+
+ArchiveHandle::~ArchiveHandle() {
+    if (handle_ != nullptr) SFileCloseArchive(handle_);
+}
+
+void* ArchiveHandle::release() { return std::exchange(handle_, nullptr); }
+
+MapEntryHandle& MapEntryHandle::operator=(MapEntryHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        mode_ = other.mode_;
+        handle_ = other.release();
+    }
+    return *this;
+}
+
+MapEntryHandle::~MapEntryHandle() { reset(); }
+
+void* MapEntryHandle::release() { return std::exchange(handle_, nullptr); }
+
+void MapEntryHandle::reset() {
+    void* handle = release();
+    if (handle == nullptr) return;
+    // A new entry that never got its bytes is dropped by StormLib when it is
+    // finished after a failed write.
+    if (mode_ == Mode::Writing) {
+        SFileFinishFile(handle);
+    } else {
+        SFileCloseFile(handle);
+    }
+}
+
+namespace {
+
+std::string quoted(const std::string& entryName) { return "\"" + entryName + "\""; }
+
+[[noreturn]] void entryError(std::string_view message, const std::string& entryName) {
+    fatalError(std::string(message) + quoted(entryName));
+}
+
+void printStage(std::string_view stage, const std::string& entryName) {
+    printLine(std::string(stage) + entryName + std::string(messages::kEllipsis.view()));
+}
+
+void openMapEntry(ArchiveHandle& archive, const std::string& entryName, MapEntryHandle& fileHandle) {
+    HANDLE handle = nullptr;
+    if (!SFileOpenFileEx(archive.get(), entryName.c_str(), SFILE_OPEN_FROM_MPQ, &handle)) {
+        entryError(messages::kEntryOpenFailed, entryName);
+    }
+    fileHandle = MapEntryHandle(handle, MapEntryHandle::Mode::Reading);
+}
+
+void readMapEntry(MapEntryHandle& fileHandle, const std::string& entryName, std::string& content) {
+    const DWORD size = SFileGetFileSize(fileHandle.get(), nullptr);
+    // StormLib answers SFILE_INVALID_SIZE only for a handle it cannot size;
+    // that is a read that cannot succeed, not a four-gigabyte entry.
+    if (size == SFILE_INVALID_SIZE) entryError(messages::kEntryReadFailed, entryName);
+    content.assign(size, '\0');
+    DWORD read = 0;
+    if (!SFileReadFile(fileHandle.get(), content.data(), size, &read, nullptr)) {
+        entryError(messages::kEntryReadFailed, entryName);
+    }
+}
+
+void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                     const std::string& content) {
+    // The read handle is done with; it must not outlive the entry it reads.
+    fileHandle.reset();
+
+    if (!SFileRemoveFile(archive.get(), entryName.c_str(), 0)) {
+        entryError(messages::kEntryReplaceFailed, entryName);
+    }
+    const DWORD size = static_cast<DWORD>(content.size());
+    HANDLE handle = nullptr;
+    // File flags 0: the new entry is stored uncompressed and unencrypted,
+    // whatever compression SFileWriteFile is given.
+    if (!SFileCreateFile(archive.get(), entryName.c_str(), 0, size, 0, 0, &handle)) {
+        entryError(messages::kEntryReplaceFailed, entryName);
+    }
+    fileHandle = MapEntryHandle(handle, MapEntryHandle::Mode::Writing);
+    if (!SFileWriteFile(fileHandle.get(), content.data(), size, MPQ_COMPRESSION_ZLIB)) {
+        entryError(messages::kEntryReplaceFailed, entryName);
+    }
+    // SFileFinishFile releases the handle whatever it returns.
+    if (!SFileFinishFile(fileHandle.release())) {
+        entryError(messages::kEntryReplaceFailed, entryName);
+    }
+}
+
+}  // namespace
+
+ArchiveHandle openMapArchive(const std::string& path) {
+    HANDLE handle = nullptr;
+    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+        fatalError(messages::kOpenArchiveFailed);
+    }
+    return ArchiveHandle(handle);
+}
+
+bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
+    return SFileHasFile(archive.get(), entryName.c_str());
+}
+
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    MapFileKind kind) {
+    printStage(messages::kOpening, entryName);
+    openMapEntry(archive, entryName, fileHandle);
+
+    printStage(messages::kReading, entryName);
+    std::string content;
+    readMapEntry(fileHandle, entryName, content);
+
+    std::string newContent;
+    {
+        // The stream takes the bytes over, so the entry is not held twice,
+        // and is gone before the new entry is written.
+        CStreamReader stream(std::move(content));
+        printStage(messages::kPatching, entryName);
+        convertMapFile(kind, stream);
+
+        printStage(messages::kRewriting, entryName);
+        newContent = stream.contents();
+    }
+    replaceMapEntry(archive, fileHandle, entryName, newContent);
+}
+
+void closeMapArchive(ArchiveHandle& archive) {
+    if (!SFileCompactArchive(archive.get(), nullptr, false)) fatalError(messages::kCloseFailed);
+    // SFileCloseArchive frees the handle whatever it returns.
+    if (!SFileCloseArchive(archive.release())) fatalError(messages::kCloseFailed);
+}
+
+}  // namespace w3x

@@ -1,0 +1,70 @@
+#pragma once
+
+// The map archive: the only code that calls StormLib. Every entry the tool
+// converts goes through processMapFile: open it, read it whole, hand its bytes
+// to its converter in a CStreamReader, and store the converter's output in the
+// archive in place of the old entry, uncompressed.
+
+#include <string>
+
+#include "driver/map_file_kind.h"
+
+namespace w3x {
+
+// An open StormLib archive. Move-only; closing it (without compacting) is the
+// destructor's job unless closeMapArchive already did it.
+class ArchiveHandle {
+public:
+    ArchiveHandle() = default;
+    explicit ArchiveHandle(void* handle) : handle_(handle) {}
+    ArchiveHandle(ArchiveHandle&& other) noexcept : handle_(other.release()) {}
+    ArchiveHandle& operator=(ArchiveHandle&& other) noexcept;
+    ArchiveHandle(const ArchiveHandle&) = delete;
+    ArchiveHandle& operator=(const ArchiveHandle&) = delete;
+    ~ArchiveHandle();
+
+    void* get() const { return handle_; }
+    void* release();
+
+private:
+    void* handle_ = nullptr;
+};
+
+// An open entry: a read handle (closed with SFileCloseFile) or the handle of
+// a new entry being written (completed with SFileFinishFile). Move-only.
+class MapEntryHandle {
+public:
+    enum class Mode { Reading, Writing };
+
+    MapEntryHandle() = default;
+    MapEntryHandle(void* handle, Mode mode) : handle_(handle), mode_(mode) {}
+    MapEntryHandle(MapEntryHandle&& other) noexcept : handle_(other.release()), mode_(other.mode_) {}
+    MapEntryHandle& operator=(MapEntryHandle&& other) noexcept;
+    MapEntryHandle(const MapEntryHandle&) = delete;
+    MapEntryHandle& operator=(const MapEntryHandle&) = delete;
+    ~MapEntryHandle();
+
+    void* get() const { return handle_; }
+    void* release();
+    void reset();
+
+private:
+    void* handle_ = nullptr;
+    Mode mode_ = Mode::Reading;
+};
+
+// Opens the copy for reading and writing; stops the run with
+// "Ошибка при открытии карты!" when StormLib cannot.
+ArchiveHandle openMapArchive(const std::string& path);
+
+bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
+
+// The four stages of one entry, each announced on the console.
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    MapFileKind kind);
+
+// Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
+// when either fails.
+void closeMapArchive(ArchiveHandle& archive);
+
+}  // namespace w3x

@@ -1,0 +1,18 @@
+#include "driver/fatal_error.h"
+
+#include "driver/messages.h"
+
+namespace w3x {
+
+void fatalError(std::string_view message) { throw FatalError(std::string(message)); }
+
+void fatalErrorWithCode(std::string_view message, std::uint32_t code) {
+    std::string line(message);
+    line += messages::kErrorNumber.view();
+    line += std::to_string(code);
+    throw FatalError(std::move(line));
+}
+
+void corruptMapError() { fatalError(messages::kUnexpectedFailure); }
+
+}  // namespace w3x

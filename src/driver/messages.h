@@ -1,0 +1,67 @@
+#pragma once
+
+// Every text the tool shows or writes of its own, in one place. Console texts
+// are Windows-1251 bytes, converted from the readable UTF-8 beside them while
+// compiling (see cp1251.h). Entry names and function names that are glued to
+// some of them come from the map and are byte strings of their own.
+
+#include "driver/cp1251.h"
+
+namespace w3x::messages {
+
+using cp1251::encode;
+
+// Command line and backup copy.
+inline constexpr auto kNoArguments = encode(
+    u8"Недостаточно аргументов командной строки!\r\n"
+    u8"Попробуйте запустить карту с помощью этой программы");
+inline constexpr auto kNotMapArchive = encode(u8"Файл не является архивом карты!");
+inline constexpr auto kCopyFailed = encode(u8"Ошибка при копировании карты!");
+inline constexpr auto kErrorNumber = encode(u8" Номер ошибки: ");
+inline constexpr auto kOpenArchiveFailed = encode(u8"Ошибка при открытии карты!");
+inline constexpr auto kUnexpectedFailure =
+    encode(u8"Произошла непредвиденная ошибка, возможно карта изначально была повреждена!");
+
+// Archive entries; each is followed by the entry name in quotation marks.
+inline constexpr auto kEntryOpenFailed = encode(u8"Не удалось открыть файл ");
+inline constexpr auto kEntryReadFailed = encode(u8"Не удалось прочитать файл ");
+inline constexpr auto kEntryReplaceFailed = encode(u8"Не удалось перезаписать файл ");
+inline constexpr auto kCloseFailed = encode(u8"Не удалось закрыть карту");
+
+// Progress lines.
+inline constexpr auto kCopying = encode(u8"Копирование карты...");
+inline constexpr auto kLoadingCatalogue132 = encode(u8"Чтение данных о триггерах 1.32...");
+inline constexpr auto kLoadingCatalogue126 = encode(u8"Чтение данных о триггерах 1.26...");
+inline constexpr auto kOpening = encode(u8"Открытие ");
+inline constexpr auto kReading = encode(u8"Чтение ");
+inline constexpr auto kPatching = encode(u8"Патчинг ");
+inline constexpr auto kRewriting = encode(u8"Перезапись ");
+inline constexpr auto kEllipsis = encode(u8"...");
+inline constexpr auto kDone = encode(u8"Завершено!");
+
+// The console's "press a key" line where there is no command processor to ask.
+inline constexpr auto kPausePrompt = encode(u8"Для продолжения нажмите любую клавишу . . .");
+
+// Trigger catalogues.
+inline constexpr auto kCatalogue132File = encode(u8"TriggerData_JNGP_32.txt");
+inline constexpr auto kCatalogue126File = encode(u8"TriggerData_JNGP_26.txt");
+inline constexpr auto kCatalogue132Missing = encode(u8"Не удалось открыть \"TriggerData_JNGP_32.txt\"!");
+inline constexpr auto kCatalogue126Missing = encode(u8"Не удалось открыть \"TriggerData_JNGP_26.txt\"!");
+
+// Trigger files.
+inline constexpr auto kWtgEndWhileParsing =
+    encode(u8"Достигнут конец war3map.wtg! Невозможно продолжить парсинг");
+inline constexpr auto kWtgEnd = encode(u8"Достигнут конец war3map.wtg! Невозможно продолжить");
+inline constexpr auto kMissingFunction = encode(u8"Отсутствуют данные о функции: ");
+inline constexpr auto kWtgUnknownVersion = encode(u8"Неизвестная версия war3map.wtg!");
+inline constexpr auto kWctUnknownVersion = encode(u8"Неизвестная версия war3map.wct!");
+
+// The text that stands in a converted map for a function 1.26 does not know:
+// line feed, "Trigger: ", trigger name, line feed, "Function: ", function name.
+inline constexpr auto kReplacedTrigger = encode(u8"\nTrigger: ");
+inline constexpr auto kReplacedFunction = encode(u8"\nFunction: ");
+
+// Map information.
+inline constexpr auto kMapTooNew = encode(u8"Версия карты выше 1.32 не поддерживается!");
+
+}  // namespace w3x::messages

@@ -1,0 +1,38 @@
+#pragma once
+
+// The checks that keep a damaged map file from reaching a writer. A reader
+// trusts a complete file, but a count never sizes a list unless the bytes left
+// in the file could hold that many records, and a reader that ran past the end
+// of its data stops the run instead of writing values it never read.
+//
+// Every check stops the run through fatalError. The general message is
+// "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+// the trigger reader has messages of its own for running out of data.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "driver/stream_reader.h"
+
+namespace w3x {
+
+// Reads a record count. It stops the run with overrunMessage when the count
+// itself could not be read whole (the data had already run out, or ran out
+// inside it), and with the general message when it is negative or larger
+// than the bytes left can hold at minRecordBytes bytes a record.
+std::int32_t readRecordCount(CStreamReader& stream, std::size_t minRecordBytes);
+std::int32_t readRecordCount(CStreamReader& stream, std::size_t minRecordBytes,
+                             std::string_view overrunMessage);
+
+// The same test for a count that was read earlier: negative, or more records
+// than the bytes left can hold, stops the run with the general message.
+void requireRecordsFit(CStreamReader& stream, std::int32_t count, std::size_t minRecordBytes);
+
+// Stops the run with `message` when any read so far failed to deliver its
+// bytes (the failed flag is set). A final text that merely lacks its zero
+// byte was delivered whole and passes.
+void requireCompleteRead(CStreamReader& stream);
+void requireCompleteRead(CStreamReader& stream, std::string_view message);
+
+}  // namespace w3x

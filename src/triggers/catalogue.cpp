@@ -1,0 +1,100 @@
+#include "triggers/catalogue.h"
+
+#include <fstream>
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
+#include "triggers/catalogue_set.h"
+
+namespace w3x {
+
+namespace {
+
+TriggerCatalogue loaded132;
+TriggerCatalogue loaded126;
+
+bool isCountedPiece(std::string_view piece) {
+    if (piece.empty()) return false;
+    if (piece.front() >= '0' && piece.front() <= '9') return false;
+    return piece != "nothing";
+}
+
+std::int32_t countPieces(std::string_view value) {
+    std::int32_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = value.find(',', start);
+        const std::string_view piece =
+            value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (isCountedPiece(piece)) ++count;
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return count;
+}
+
+TriggerCatalogue loadFile(std::string_view fileName, std::string_view missingMessage) {
+    // Opened in binary mode on every system; parseTriggerData drops the
+    // carriage return of a line end itself, as a Windows text-mode read would.
+    std::ifstream file{std::string(fileName), std::ios::in | std::ios::binary};
+    if (!file.is_open()) fatalError(missingMessage);
+    return parseTriggerData(file);
+}
+
+}  // namespace
+
+TriggerCatalogue parseTriggerData(std::istream& input) {
+    TriggerCatalogue catalogue;
+    std::string section;
+    std::string line;
+    while (std::getline(input, line)) {
+        // A line that ended at a line feed loses the carriage return before it.
+        if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+
+        if (line.empty() || line.front() == '/' || line.front() == ';') continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            continue;
+        }
+
+        const std::size_t equals = line.find('=');
+        std::string_view key = line;
+        std::string_view value = line;
+        if (equals != std::string::npos) {
+            key = std::string_view(line).substr(0, equals);
+            value = std::string_view(line).substr(equals + 1);
+        }
+        if (!key.empty() && key.front() == '_') continue;
+
+        std::int32_t count = countPieces(value);
+        // A call's first counted piece is its return type, not a parameter.
+        if (count != 0 && section == "TriggerCalls") --count;
+        catalogue.try_emplace(std::string(key), count);
+    }
+    return catalogue;
+}
+
+std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view name) {
+    const auto found = catalogue.find(name);
+    return found == catalogue.end() ? -1 : found->second;
+}
+
+void loadCatalogue132() {
+    loaded132 = loadFile(messages::kCatalogue132File, messages::kCatalogue132Missing);
+}
+
+void loadCatalogue126() {
+    loaded126 = loadFile(messages::kCatalogue126File, messages::kCatalogue126Missing);
+}
+
+const TriggerCatalogue& catalogue132() { return loaded132; }
+const TriggerCatalogue& catalogue126() { return loaded126; }
+
+void setCatalogues(TriggerCatalogue for132, TriggerCatalogue for126) {
+    loaded132 = std::move(for132);
+    loaded126 = std::move(for126);
+}
+
+}  // namespace w3x

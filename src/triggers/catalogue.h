@@ -1,0 +1,59 @@
+#pragma once
+
+// The trigger function catalogues. A trigger file does not say how many
+// parameters a function takes, so the reader learns it from the editor's
+// TriggerData text: "TriggerData_JNGP_32.txt" for what the 1.32 editor knows,
+// "TriggerData_JNGP_26.txt" for what the 1.26 editor knows, both in the
+// working directory.
+//
+// The TriggerData format as read here, line by line:
+//   - an empty line, or one whose first character is '/' or ';', is a comment
+//     (no trimming: a line starting with a space is not);
+//   - "[name]" starts a section; the name runs up to the first ']' (or to the
+//     end of the line when there is none);
+//   - anything else is "key=value" split at the first '='; a line without '='
+//     is both key and value; keys starting with '_' are skipped;
+//   - the value's comma-separated pieces that are non-empty, do not begin with
+//     a digit and are not exactly "nothing" are counted; in the section
+//     "TriggerCalls" the first of them is the return type, so a non-zero count
+//     loses one;
+//   - the first definition of a key wins, whatever section a later one is in.
+// A carriage return before a line feed is dropped, as a text-mode read on
+// Windows does; one anywhere else stays part of the line.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace w3x {
+
+// Hashes keys and the names looked up alike, so a lookup needs no copy.
+struct CatalogueKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Key (exact bytes, case-sensitive) to parameter count. For functions the
+// count is their number of parameters; for types, presets and anything else
+// only the key's presence matters.
+using TriggerCatalogue =
+    std::unordered_map<std::string, std::int32_t, CatalogueKeyHash, std::equal_to<>>;
+
+TriggerCatalogue parseTriggerData(std::istream& input);
+
+// The count stored for name, or -1 when the catalogue does not know it.
+std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view name);
+
+// Load the catalogue files from the working directory; a file that cannot be
+// opened stops the run with its message.
+void loadCatalogue132();
+void loadCatalogue126();
+
+const TriggerCatalogue& catalogue132();
+const TriggerCatalogue& catalogue126();
+
+}  // namespace w3x

@@ -1,0 +1,174 @@
+#include "driver/stream_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace w3x {
+namespace {
+
+using namespace std::string_literals;
+
+struct Flags {
+    bool eof;
+    bool fail;
+};
+
+// One step of a read script and what the stream must show after it.
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::function<std::string(CStreamReader&)> steps;  // returns what was read, rendered
+    std::string expected;
+    Flags after;
+};
+
+std::string hex(const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+        std::snprintf(buf, sizeof buf, "%02x", c);
+        out += buf;
+    }
+    return out;
+}
+
+class StreamReadTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StreamReadTable, ReadsAndFlags) {
+    const ReadCase& c = GetParam();
+    CStreamReader stream(c.bytes);
+    EXPECT_EQ(c.steps(stream), c.expected);
+    EXPECT_EQ(stream.eof(), c.after.eof);
+    EXPECT_EQ(stream.fail(), c.after.fail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, StreamReadTable,
+    ::testing::Values(
+        ReadCase{"StringThenByte", "AB\0C"s,
+                 [](CStreamReader& s) {
+                     const std::string t = s.readString();
+                     return t + "|" + std::to_string(s.readByte());
+                 },
+                 "AB|67", {false, false}},
+        ReadCase{"EmptyStringAtZero", "\0"s, [](CStreamReader& s) { return "[" + s.readString() + "]"; }, "[]",
+                 {false, false}},
+        // A final text without its zero byte is whole, with only end-of-data set...
+        ReadCase{"FinalTextWithoutZero", "AB", [](CStreamReader& s) { return s.readString(); }, "AB",
+                 {true, false}},
+        // ...and the read after it fails and delivers nothing.
+        ReadCase{"ReadAfterFinalText", "AB",
+                 [](CStreamReader& s) {
+                     s.readString();
+                     return "[" + s.readString() + "]";
+                 },
+                 "[]", {true, true}},
+        ReadCase{"StringAtEnd", "", [](CStreamReader& s) { return "[" + s.readString() + "]"; }, "[]",
+                 {true, true}},
+        ReadCase{"IntExactlyAtEnd", "\x01\x02\x03\x04"s, [](CStreamReader& s) { return std::to_string(s.readInt()); },
+                 "67305985", {false, false}},
+        ReadCase{"IntPastEnd", "\x01\x02\x03\x04"s,
+                 [](CStreamReader& s) {
+                     s.readInt();
+                     return std::to_string(s.readInt());
+                 },
+                 "0", {true, true}},
+        ReadCase{"MinusOne", "\xff\xff\xff\xff"s, [](CStreamReader& s) { return std::to_string(s.readInt()); }, "-1",
+                 {false, false}},
+        ReadCase{"TreeMarkerIsNegative", "\x04\x00\x00\x80"s,
+                 [](CStreamReader& s) { return std::to_string(s.readInt()); }, "-2147483644", {false, false}},
+        // Missing bytes of a short fixed-size read read as zero.
+        ReadCase{"ShortIntZeroFilled", "\x01\x02"s, [](CStreamReader& s) { return std::to_string(s.readInt()); },
+                 "513", {true, true}},
+        ReadCase{"ShortIdZeroFilled", "AB", [](CStreamReader& s) { return hex(s.readId()); }, "41420000",
+                 {true, true}},
+        ReadCase{"IdKeepsZeroBytes", "\0\0\0\0"s, [](CStreamReader& s) { return hex(s.readId()); }, "00000000",
+                 {false, false}},
+        ReadCase{"ByteAtEnd", "", [](CStreamReader& s) { return std::to_string(s.readByte()); }, "0", {true, true}},
+        // Once a read ran short, later reads take nothing even if bytes remain.
+        ReadCase{"NothingAfterFailure", "\x01\x02\x03\x04\x05"s,
+                 [](CStreamReader& s) {
+                     s.skip(2);
+                     s.readInt();
+                     return std::to_string(s.readByte());
+                 },
+                 "0", {true, true}},
+        ReadCase{"SkipToExactEnd", "abcd",
+                 [](CStreamReader& s) {
+                     s.skip(4);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "0", {false, false}},
+        // A skip past the end sets only the failed flag and leaves the position.
+        ReadCase{"SkipPastEnd", "abcd",
+                 [](CStreamReader& s) {
+                     s.skip(5);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "4", {false, true}},
+        ReadCase{"SkipDoesNothingAfterFailure", "abcdef",
+                 [](CStreamReader& s) {
+                     s.skip(7);
+                     s.skip(1);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "6", {false, true}},
+        ReadCase{"HugeSkip", "abcd",
+                 [](CStreamReader& s) {
+                     s.skip(0xFFFFFFFFu);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "4", {false, true}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StreamWrite, WritesLittleEndianValuesAfterReset) {
+    CStreamReader stream("old bytes");
+    stream.readInt();
+    stream.resetForWriting();
+    stream.writeInt(-2);
+    stream.writeByte(0xAB);
+    stream.writeId("W3doXYZ");  // only the first four bytes
+    stream.writeId("abc");      // fewer than four: four zero bytes
+    stream.writeId("");
+    stream.writeString("");
+    stream.writeString("AB");
+    EXPECT_EQ(hex(stream.contents()), "feffffff" "ab" "5733646f" "00000000" "00000000" "00" "414200");
+}
+
+TEST(StreamWrite, ResetClearsFlagsAndContents) {
+    CStreamReader stream("ab");
+    stream.readInt();
+    ASSERT_TRUE(stream.fail());
+    stream.resetForWriting();
+    EXPECT_FALSE(stream.fail());
+    EXPECT_FALSE(stream.eof());
+    EXPECT_EQ(stream.contents(), "");
+    stream.writeInt(7);
+    EXPECT_EQ(stream.contents(), "\x07\0\0\0"s);
+}
+
+TEST(StreamWrite, UntouchedStreamHandsBackItsBytes) {
+    const std::string bytes = "\0\x01\xff rest"s;
+    CStreamReader stream(bytes);
+    stream.readInt();
+    EXPECT_EQ(stream.contents(), bytes);
+}
+
+TEST(StreamWrite, FloatsKeepEveryBit) {
+    // Negative zero, a quiet NaN with payload, a signalling NaN, an infinity.
+    for (const std::uint32_t bits : {0x80000000u, 0x7fc12345u, 0x7f800001u, 0xff800000u, 0x3f800000u}) {
+        std::string bytes(4, '\0');
+        std::memcpy(bytes.data(), &bits, 4);
+        CStreamReader stream(bytes);
+        const float value = stream.readFloat();
+        stream.resetForWriting();
+        stream.writeFloat(value);
+        EXPECT_EQ(stream.contents(), bytes) << std::hex << bits;
+    }
+}
+
+}  // namespace
+}  // namespace w3x

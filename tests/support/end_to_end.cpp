@@ -1,0 +1,291 @@
+#include "support/end_to_end.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "mapbuilder/byte_writer.h"
+
+namespace w3x::testing {
+
+using mapbuilder::ArchiveEntry;
+using mapbuilder::ByteWriter;
+
+Workspace::Workspace() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/w3x126-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+}
+
+Workspace::~Workspace() {
+    std::error_code ignored;
+    // Folders a test made read-only must become writable again to be removed.
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void Workspace::writeFile(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path(name));
+}
+
+std::string Workspace::readFile(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path(name));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Workspace::exists(const std::string& name) const {
+    struct stat st {};
+    return ::lstat(path(name).c_str(), &st) == 0;
+}
+
+std::set<std::string> Workspace::files() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void Workspace::writeCatalogues(std::string_view for132, std::string_view for126) const {
+    writeFile("TriggerData_JNGP_32.txt", for132);
+    writeFile("TriggerData_JNGP_26.txt", for126);
+}
+
+void Workspace::buildMap(const std::string& name, const std::vector<ArchiveEntry>& entries,
+                         const mapbuilder::ArchiveOptions& options) const {
+    mapbuilder::buildArchive(path(name), entries, options);
+}
+
+namespace {
+
+std::string readDescriptor(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+struct FileStamp {
+    std::string bytes;
+    timespec modified{};
+};
+
+FileStamp stamp(const std::string& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.modified = st.st_mtim;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    s.bytes = bytes.str();
+    return s;
+}
+
+}  // namespace
+
+RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args) {
+    // Output goes to unlinked temporary files, so nothing is left in the
+    // workspace and a large output cannot block the child.
+    char outName[] = "/tmp/w3x126-out-XXXXXX";
+    char errName[] = "/tmp/w3x126-err-XXXXXX";
+    const int outFd = ::mkstemp(outName);
+    const int errFd = ::mkstemp(errName);
+    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+    ::unlink(outName);
+    ::unlink(errName);
+
+    std::vector<std::string> argvStrings{W3X126_BINARY};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::dup2(outFd, STDOUT_FILENO);
+        ::dup2(errFd, STDERR_FILENO);
+        ::close(STDIN_FILENO);  // the tool must never wait for a key here
+        if (::chdir(workspace.dir().c_str()) != 0) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    RunResult result;
+    result.output = readDescriptor(outFd);
+    result.errors = readDescriptor(errFd);
+    ::close(outFd);
+    ::close(errFd);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+RunResult runOnMap(const Workspace& workspace, const std::string& mapName) {
+    const FileStamp before = stamp(workspace.path(mapName));
+    RunResult result = runTool(workspace, {mapName});
+    const FileStamp after = stamp(workspace.path(mapName));
+    EXPECT_TRUE(before.bytes == after.bytes) << "the input map " << mapName << " was written";
+    EXPECT_EQ(before.modified.tv_sec, after.modified.tv_sec) << "the input map's time changed";
+    EXPECT_EQ(before.modified.tv_nsec, after.modified.tv_nsec) << "the input map's time changed";
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errors, "");
+    return result;
+}
+
+std::string win1251(std::string_view utf8) {
+    iconv_t cd = ::iconv_open("CP1251", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+    std::string in(utf8);
+    std::string out(in.size() + 1, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("text outside Windows-1251");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string lines(const std::vector<std::string>& utf8Lines) {
+    std::string out;
+    for (const std::string& line : utf8Lines) out += win1251(line) + "\n";
+    return out;
+}
+
+std::vector<std::string> startLines() {
+    return {"Копирование карты...", "Чтение данных о триггерах 1.32...", "Чтение данных о триггерах 1.26..."};
+}
+
+std::vector<std::string> entryLines(const std::string& entryName) {
+    return {"Открытие " + entryName + "...", "Чтение " + entryName + "...", "Патчинг " + entryName + "...",
+            "Перезапись " + entryName + "..."};
+}
+
+std::string pauseLine() { return "Для продолжения нажмите любую клавишу . . ."; }
+
+std::string completeTranscript(const std::vector<std::string>& entryNames) {
+    std::vector<std::string> all = startLines();
+    for (const std::string& name : entryNames) {
+        for (std::string& line : entryLines(name)) all.push_back(std::move(line));
+    }
+    all.push_back("Завершено!");
+    all.push_back(pauseLine());
+    return lines(all);
+}
+
+std::string failedTranscript(const std::vector<std::string>& before, const std::string& message) {
+    std::vector<std::string> all = before;
+    all.push_back(message);
+    all.push_back(pauseLine());
+    return lines(all);
+}
+
+std::string minimalMapInfo() {
+    ByteWriter w;
+    w.i32(25).i32(1).i32(6059);                               // format, saves, editor
+    w.text("Map").text("Author").text("").text("Any");        // name, author, description, players
+    for (int i = 0; i < 8; ++i) w.f32(0.0f);                  // camera bounds
+    for (int i = 0; i < 4; ++i) w.i32(0);                     // complements
+    w.i32(64).i32(64).i32(0).u8('L');                         // playable area, flags, ground
+    w.i32(-1).text("").text("").text("").text("").i32(0);     // loading screen, data set
+    w.text("").text("").text("").text("");                    // prologue
+    w.i32(0).f32(3000.0f).f32(5000.0f).f32(0.5f);             // fog
+    w.u8(0).u8(0).u8(0).u8(255).id(std::string(4, '\0'));     // fog colour, weather
+    w.text("").u8(0).u8(255).u8(255).u8(255).u8(255);         // sound, light, water
+    w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);              // players .. random item tables
+    return w.bytes();
+}
+
+std::string minimalTriggers() {
+    ByteWriter w;
+    w.raw("WTG!").i32(7).i32(0).i32(2).i32(0).i32(0);
+    return w.bytes();
+}
+
+std::string minimalCustomText() {
+    ByteWriter w;
+    w.i32(1).text("").i32(0).i32(0);
+    return w.bytes();
+}
+
+std::string minimalUnits() {
+    ByteWriter w;
+    w.raw("W3do").i32(8).i32(11).i32(0);
+    return w.bytes();
+}
+
+std::string minimalDoodads() {
+    ByteWriter w;
+    w.raw("W3do").i32(8).i32(11).i32(0).i32(0).i32(0);
+    return w.bytes();
+}
+
+std::string minimalCameras() {
+    ByteWriter w;
+    w.i32(0).i32(0);
+    return w.bytes();
+}
+
+std::string minimalUnitObjects() {
+    ByteWriter w;
+    w.i32(2).i32(0).i32(0);
+    return w.bytes();
+}
+
+std::vector<ArchiveEntry> minimalMapEntries() {
+    return {
+        {"war3map.w3i", minimalMapInfo()},   {"war3map.wtg", minimalTriggers()},
+        {"war3map.wct", minimalCustomText()}, {"war3mapUnits.doo", minimalUnits()},
+        {"war3map.doo", minimalDoodads()},   {"war3map.w3c", minimalCameras()},
+        {"war3map.w3u", minimalUnitObjects()},
+    };
+}
+
+void setEntry(std::vector<ArchiveEntry>& entries, const std::string& name, std::string bytes) {
+    for (ArchiveEntry& entry : entries) {
+        if (entry.name == name) {
+            entry.bytes = std::move(bytes);
+            return;
+        }
+    }
+    entries.push_back({name, std::move(bytes)});
+}
+
+void removeEntry(std::vector<ArchiveEntry>& entries, const std::string& name) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const ArchiveEntry& e) { return e.name == name; }),
+                  entries.end());
+}
+
+std::string minimalCatalogue() { return "[TriggerTypes]\ninteger=0\n"; }
+
+}  // namespace w3x::testing

@@ -1,0 +1,98 @@
+#pragma once
+
+// End-to-end runs: a scratch working folder, a map archive built there by the
+// map builder, the real w3x126 binary started in it with standard input
+// closed, and what it printed. Every run through runOnMap also checks that the
+// input map's bytes and modification time are untouched.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mapbuilder/mpq_builder.h"
+
+namespace w3x::testing {
+
+// A fresh folder under the system's temporary folder, deleted with its
+// contents at the end of the test.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    void writeFile(const std::string& name, std::string_view bytes) const;
+    std::string readFile(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // Names of the files in the folder, sorted.
+    std::set<std::string> files() const;
+
+    // The two catalogue files the tool reads from its working folder.
+    void writeCatalogues(std::string_view for132, std::string_view for126) const;
+
+    // Packs entries into a map archive named `name` in the folder.
+    void buildMap(const std::string& name, const std::vector<mapbuilder::ArchiveEntry>& entries,
+                  const mapbuilder::ArchiveOptions& options = {}) const;
+
+private:
+    std::string dir_;
+};
+
+struct RunResult {
+    std::string output;  // standard output, exactly as written
+    std::string errors;  // standard error (the tool writes none)
+    int exitStatus = -1;
+};
+
+// Starts the binary in the workspace with these arguments (argv[1...]).
+RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args);
+
+// Runs the binary on `mapName` and checks that the map itself was not written:
+// same bytes, same modification time. Also checks the exit status is 0 and
+// that nothing went to standard error.
+RunResult runOnMap(const Workspace& workspace, const std::string& mapName);
+
+// UTF-8 text to Windows-1251 bytes, through the C library's iconv, so that
+// expected console lines do not come from the tool's own tables.
+std::string win1251(std::string_view utf8);
+
+// Console lines as the tool writes them: each followed by a line feed.
+std::string lines(const std::vector<std::string>& utf8Lines);
+
+// What a run prints before it opens the archive, and the four lines of one entry.
+std::vector<std::string> startLines();
+std::vector<std::string> entryLines(const std::string& entryName);
+std::string pauseLine();
+
+// The whole console of a run that completes, for these entries in order.
+std::string completeTranscript(const std::vector<std::string>& entryNames);
+
+// The console of a run that stops with `message` (UTF-8) after `before`.
+std::string failedTranscript(const std::vector<std::string>& before, const std::string& message);
+
+// The smallest valid file of each kind the tool converts: each converts to a
+// file of the same layout, with no records.
+std::string minimalMapInfo();
+std::string minimalTriggers();
+std::string minimalCustomText();
+std::string minimalUnits();
+std::string minimalDoodads();
+std::string minimalCameras();
+std::string minimalUnitObjects();
+
+// The seven entries of a map, each in its minimal form.
+std::vector<mapbuilder::ArchiveEntry> minimalMapEntries();
+
+// Replaces (or adds) the entry `name` in a list of entries.
+void setEntry(std::vector<mapbuilder::ArchiveEntry>& entries, const std::string& name, std::string bytes);
+void removeEntry(std::vector<mapbuilder::ArchiveEntry>& entries, const std::string& name);
+
+// Catalogue text that makes every name the minimal map uses known.
+std::string minimalCatalogue();
+
+}  // namespace w3x::testing

@@ -1,0 +1,164 @@
+#include "mapbuilder/mpq_builder.h"
+
+#include <StormLib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "mapbuilder/byte_writer.h"
+
+namespace w3x::mapbuilder {
+
+namespace {
+
+// Closes a StormLib handle with the call that belongs to it.
+template <bool (*Close)(HANDLE)>
+class Handle {
+public:
+    Handle() = default;
+    Handle(Handle&& other) noexcept : handle_(other.release()) {}
+    Handle& operator=(Handle&&) = delete;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (handle_ != nullptr) Close(handle_);
+    }
+    HANDLE* out() { return &handle_; }
+    HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, nullptr); }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+bool closeArchive(HANDLE h) { return SFileCloseArchive(h); }
+bool closeFile(HANDLE h) { return SFileCloseFile(h); }
+bool finishFile(HANDLE h) { return SFileFinishFile(h); }
+bool closeFind(HANDLE h) { return SFileFindClose(h); }
+
+using ArchiveHandle = Handle<closeArchive>;
+using FileHandle = Handle<closeFile>;
+using NewFileHandle = Handle<finishFile>;
+using FindHandle = Handle<closeFind>;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw ArchiveError(what + " (StormLib error " + std::to_string(GetLastError()) + ")");
+}
+
+void addEntry(HANDLE archive, const std::string& name, const std::string& bytes) {
+    NewFileHandle file;
+    const DWORD size = static_cast<DWORD>(bytes.size());
+    if (!SFileCreateFile(archive, name.c_str(), 0, size, 0, MPQ_FILE_COMPRESS | MPQ_FILE_REPLACEEXISTING,
+                         file.out())) {
+        fail("cannot create entry " + name);
+    }
+    if (size > 0 && !SFileWriteFile(file.get(), bytes.data(), size, MPQ_COMPRESSION_ZLIB)) {
+        fail("cannot write entry " + name);
+    }
+    if (!SFileFinishFile(file.release())) fail("cannot finish entry " + name);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string hm3wHeader(const std::string& mapName) {
+    ByteWriter header;
+    header.raw("HM3W").i32(0).text(mapName).i32(0).i32(1);
+    std::string bytes = header.bytes();
+    bytes.resize(512, '\0');
+    return bytes;
+}
+
+ArchiveHandle openForReading(const std::string& path) {
+    ArchiveHandle archive;
+    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, archive.out())) {
+        fail("cannot open archive " + path);
+    }
+    return archive;
+}
+
+}  // namespace
+
+void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                  const ArchiveOptions& options) {
+    const std::string mpqPath = options.hm3wHeader ? path + ".mpq-part" : path;
+    std::remove(mpqPath.c_str());
+    {
+        DWORD flags = MPQ_CREATE_ARCHIVE_V1;
+        if (options.listFile && !options.customListFile) flags |= MPQ_CREATE_LISTFILE;
+        if (options.attributes) flags |= MPQ_CREATE_ATTRIBUTES;
+        const DWORD maxFiles = static_cast<DWORD>(entries.size() * 2 + 16);
+        ArchiveHandle archive;
+        if (!SFileCreateArchive(mpqPath.c_str(), flags, maxFiles, archive.out())) {
+            fail("cannot create archive " + mpqPath);
+        }
+        for (const ArchiveEntry& entry : entries) addEntry(archive.get(), entry.name, entry.bytes);
+        if (options.customListFile) addEntry(archive.get(), "(listfile)", *options.customListFile);
+        if (!SFileCloseArchive(archive.release())) fail("cannot close archive " + mpqPath);
+    }
+    if (options.hm3wHeader) {
+        const std::string mpq = readWholeFile(mpqPath);
+        std::remove(mpqPath.c_str());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << hm3wHeader(options.hm3wMapName) << mpq;
+        if (!out.flush()) throw ArchiveError("cannot write " + path);
+    }
+}
+
+std::map<std::string, std::string> readArchive(const std::string& path) {
+    ArchiveHandle archive = openForReading(path);
+    std::map<std::string, std::string> entries;
+    SFILE_FIND_DATA found{};
+    FindHandle find;
+    *find.out() = SFileFindFirstFile(archive.get(), "*", &found, nullptr);
+    if (find.get() == nullptr) return entries;
+    do {
+        FileHandle file;
+        if (!SFileOpenFileEx(archive.get(), found.cFileName, SFILE_OPEN_FROM_MPQ, file.out())) {
+            fail(std::string("cannot open entry ") + found.cFileName);
+        }
+        std::string bytes(SFileGetFileSize(file.get(), nullptr), '\0');
+        DWORD read = 0;
+        if (!bytes.empty() && !SFileReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
+                                             nullptr)) {
+            fail(std::string("cannot read entry ") + found.cFileName);
+        }
+        entries[found.cFileName] = std::move(bytes);
+    } while (SFileFindNextFile(find.get(), &found));
+    return entries;
+}
+
+EntryInfo entryInfo(const std::string& path, const std::string& entryName) {
+    ArchiveHandle archive = openForReading(path);
+    FileHandle file;
+    if (!SFileOpenFileEx(archive.get(), entryName.c_str(), SFILE_OPEN_FROM_MPQ, file.out())) {
+        fail("cannot open entry " + entryName);
+    }
+    EntryInfo info;
+    SFileGetFileInfo(file.get(), SFileInfoFlags, &info.flags, sizeof info.flags, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoCompressedSize, &info.compressedSize, sizeof info.compressedSize, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoFileSize, &info.fileSize, sizeof info.fileSize, nullptr);
+    return info;
+}
+
+std::vector<std::string> verifyArchive(const std::string& path) {
+    ArchiveHandle archive = openForReading(path);
+    std::vector<std::string> failing;
+    SFILE_FIND_DATA found{};
+    FindHandle find;
+    *find.out() = SFileFindFirstFile(archive.get(), "*", &found, nullptr);
+    if (find.get() == nullptr) return failing;
+    do {
+        const DWORD result = SFileVerifyFile(archive.get(), found.cFileName, SFILE_VERIFY_ALL);
+        if ((result & VERIFY_FILE_ERROR_MASK) != 0) failing.emplace_back(found.cFileName);
+    } while (SFileFindNextFile(find.get(), &found));
+    return failing;
+}
+
+}  // namespace w3x::mapbuilder

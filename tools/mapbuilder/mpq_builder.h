@@ -1,0 +1,57 @@
+#pragma once
+
+// Packs map files into a real MPQ archive with StormLib, the way the editor
+// stores a map: compressed entries, a (listfile), an (attributes) file, and
+// optionally the 512-byte "HM3W" header that maps carry before the archive.
+// Also reads archives back, for tests that check what a run left.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace w3x::mapbuilder {
+
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ArchiveEntry {
+    std::string name;
+    std::string bytes;
+};
+
+struct ArchiveOptions {
+    // The map header: "HM3W", four zero bytes, the map name, flags, player
+    // count, zero-padded to 512 bytes; the archive follows it.
+    bool hm3wHeader = false;
+    std::string hm3wMapName = "Map";
+    // StormLib's own (listfile) naming every entry.
+    bool listFile = true;
+    bool attributes = true;
+    // When set, (listfile) holds exactly this text instead, so that entries
+    // it leaves out have no known name.
+    std::optional<std::string> customListFile;
+};
+
+void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                  const ArchiveOptions& options = {});
+
+// Every entry StormLib can name, with its bytes.
+std::map<std::string, std::string> readArchive(const std::string& path);
+
+struct EntryInfo {
+    std::uint32_t flags = 0;            // MPQ_FILE_* flags of the block table
+    std::uint32_t compressedSize = 0;
+    std::uint32_t fileSize = 0;
+};
+EntryInfo entryInfo(const std::string& path, const std::string& entryName);
+
+// Asks StormLib to verify every entry (checksums of (attributes) among them);
+// returns the names of the entries that fail.
+std::vector<std::string> verifyArchive(const std::string& path);
+
+}  // namespace w3x::mapbuilder
