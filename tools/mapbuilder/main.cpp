@@ -2,10 +2,12 @@
 // into a map archive.
 //
 //   w3x126-mapbuild encode DESCRIPTION OUTPUT
+//   w3x126-mapbuild build MANIFEST OUTPUT
 //   w3x126-mapbuild pack OUTPUT [--hm3w] [--no-listfile] [--no-attributes] ENTRY=FILE...
 //
-// In pack, a FILE whose name ends in ".desc" is a description (see
-// description.h) and is encoded; any other FILE is stored as it is.
+// In build and pack, a FILE whose name ends in ".desc" is a description (see
+// description.h) and is encoded; any other FILE is stored as it is. A
+// manifest (manifest.h) lists a map's entries and options.
 
 #include <cstdio>
 #include <fstream>
@@ -15,35 +17,16 @@
 #include <vector>
 
 #include "mapbuilder/description.h"
+#include "mapbuilder/manifest.h"
 #include "mapbuilder/mpq_builder.h"
 
 namespace {
 
 using namespace w3x::mapbuilder;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string loadEntry(const std::string& path) {
-    const std::string bytes = readFile(path);
-    const std::string suffix = ".desc";
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        try {
-            return encodeDescription(bytes);
-        } catch (const DescriptionError& error) {
-            throw std::runtime_error(path + ": " + error.what());
-        }
-    }
-    return bytes;
-}
-
 int usage() {
     std::cerr << "usage: w3x126-mapbuild encode DESCRIPTION OUTPUT\n"
+                 "       w3x126-mapbuild build MANIFEST OUTPUT\n"
                  "       w3x126-mapbuild pack OUTPUT [--hm3w] [--no-listfile] [--no-attributes] ENTRY=FILE...\n";
     return 2;
 }
@@ -55,9 +38,18 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage();
     try {
         if (args[0] == "encode" && args.size() == 3) {
+            std::ifstream in(args[1], std::ios::binary);
+            if (!in) throw std::runtime_error("cannot read " + args[1]);
+            std::ostringstream text;
+            text << in.rdbuf();
             std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
-            out << encodeDescription(readFile(args[1]));
+            out << encodeDescription(text.str());
             if (!out.flush()) throw std::runtime_error("cannot write " + args[2]);
+            return 0;
+        }
+        if (args[0] == "build" && args.size() == 3) {
+            const Manifest manifest = loadManifest(args[1]);
+            buildArchive(args[2], manifest.entries, manifest.options);
             return 0;
         }
         if (args[0] == "pack") {
@@ -72,7 +64,7 @@ int main(int argc, char** argv) {
                 } else if (arg == "--no-attributes") {
                     options.attributes = false;
                 } else if (const std::size_t eq = arg.find('='); eq != std::string::npos && eq > 0) {
-                    entries.push_back({arg.substr(0, eq), loadEntry(arg.substr(eq + 1))});
+                    entries.push_back({arg.substr(0, eq), loadEntryFile(arg.substr(eq + 1))});
                 } else {
                     return usage();
                 }
