@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages, when it is missing.
+# Installs what the project needs from Debian's packages, when it is missing:
+# the compilers (g++ for the tool, clang for the fuzzers, mingw-w64 for the
+# Windows compile check), CMake, StormLib, GoogleTest, Google Benchmark and
+# StormLib's smpq.
 set -euo pipefail
 
-packages=(g++ cmake make libstorm-dev libgtest-dev smpq)
+packages=(g++ cmake make libstorm-dev libgtest-dev libbenchmark-dev smpq
+          clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -12,5 +16,5 @@ if [ "${#missing[@]}" -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on), replays the kept crash inputs, then fuzzes
+# every target for a bounded time. Any crash, leak, sanitizer report, timeout
+# or oversized allocation fails the script.
+#
+#   FUZZ_SECONDS   seconds per target (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${FUZZ_SECONDS:-20}
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DW3X126_FUZZ=ON -DW3X126_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+
+# Seeds: the sample map's files, before and after conversion, each behind
+# every version selector byte that the converter targets read first.
+seed_files() {
+  case "$1" in
+    mapinfo) echo samples/sample132/map/war3map.w3i.desc samples/sample132/expected/war3map.w3i.desc ;;
+    triggers) echo samples/sample132/map/war3map.wtg.desc samples/sample132/expected/war3map.wtg.desc ;;
+    customtext) echo samples/sample132/map/war3map.wct.desc samples/sample132/expected/war3map.wct.desc ;;
+    doodads) echo samples/sample132/map/war3map.doo.desc samples/sample132/expected/war3map.doo.desc ;;
+    units) echo samples/sample132/map/war3mapUnits.doo.desc samples/sample132/expected/war3mapUnits.doo.desc ;;
+    cameras) echo samples/sample132/map/war3map.w3c.desc samples/sample132/expected/war3map.w3c.desc ;;
+    unitobjects) echo samples/sample132/map/war3map.w3u.desc samples/sample132/expected/war3map.w3u.desc ;;
+  esac
+}
+
+total_runs=0
+for target in build-fuzz/fuzz/fuzz_*; do
+  name=${target##*/fuzz_}
+  corpus="build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  if [ "$name" = catalogue ]; then
+    cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
+  else
+    for desc in $(seed_files "$name"); do
+      bytes=$(mktemp)
+      build-fuzz/w3x126-mapbuild encode "$desc" "$bytes"
+      for selector in 0 1 2 3; do
+        { printf "\\x0$selector"; cat "$bytes"; } > "$corpus/$(basename "$desc" .desc)-$selector-$(basename "$(dirname "$desc")")"
+      done
+      rm -f "$bytes"
+    done
+  fi
+
+  options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1)
+  if [ -d "fuzz/regressions/$name" ] && [ -n "$(ls -A "fuzz/regressions/$name")" ]; then
+    echo "== $name: replaying kept crash inputs"
+    "$target" "${options[@]}" "fuzz/regressions/$name"/*
+  fi
+  echo "== $name: fuzzing for $seconds s"
+  log="build-fuzz/$name.log"
+  if ! "$target" "${options[@]}" -max_total_time="$seconds" "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz target $name failed; the input is in $root (crash-*, leak-*, timeout-*, oom-*)"
+    exit 1
+  fi
+  runs=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -n 1)
+  echo "   $name: ${runs:-0} executions"
+  total_runs=$((total_runs + ${runs:-0}))
+done
+echo "Fuzzing: $total_runs executions in all, no crash"

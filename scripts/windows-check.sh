@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Compiles every source of the tool for Windows with mingw-w64, so that the
+# Windows half of the platform layer keeps compiling. Compile only: there is
+# no Windows StormLib to link against here. The cross compiler sees a folder
+# holding only StormLib's two headers, not the Linux system headers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+headers=$(mktemp -d)
+trap 'rm -rf "$headers"' EXIT
+cp /usr/include/StormLib.h /usr/include/StormPort.h "$headers/"
+
+count=0
+for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp; do
+  [ -f "$source" ] || continue
+  x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror \
+    -Isrc -I"$headers" -c "$source" -o /dev/null
+  count=$((count + 1))
+done
+echo "Windows compile check: $count sources compiled"
