@@ -1,6 +1,7 @@
 #include "support/end_to_end.h"
 
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -109,7 +110,7 @@ FileStamp stamp(const std::string& path) {
 
 }  // namespace
 
-RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args) {
+RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser) {
     // Output goes to unlinked temporary files, so nothing is left in the
     // workspace and a large output cannot block the child.
     char outName[] = "/tmp/w3x126-out-XXXXXX";
@@ -132,6 +133,10 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
         ::dup2(outFd, STDOUT_FILENO);
         ::dup2(errFd, STDERR_FILENO);
         ::close(STDIN_FILENO);  // the tool must never wait for a key here
+        if (asUser >= 0 && static_cast<uid_t>(asUser) != ::geteuid()) {
+            const auto id = static_cast<uid_t>(asUser);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(125);
+        }
         if (::chdir(workspace.dir().c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -149,8 +154,12 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
 }
 
 RunResult runOnMap(const Workspace& workspace, const std::string& mapName) {
+    return runOnMapAs(workspace, mapName, -1);
+}
+
+RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int asUser) {
     const FileStamp before = stamp(workspace.path(mapName));
-    RunResult result = runTool(workspace, {mapName});
+    RunResult result = runTool(workspace, {mapName}, asUser);
     const FileStamp after = stamp(workspace.path(mapName));
     EXPECT_TRUE(before.bytes == after.bytes) << "the input map " << mapName << " was written";
     EXPECT_EQ(before.modified.tv_sec, after.modified.tv_sec) << "the input map's time changed";

@@ -49,13 +49,15 @@ struct RunResult {
     int exitStatus = -1;
 };
 
-// Starts the binary in the workspace with these arguments (argv[1...]).
-RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args);
+// Starts the binary in the workspace with these arguments (argv[1...]); with
+// a user id, the binary runs as that user (the test must run as root).
+RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser = -1);
 
 // Runs the binary on `mapName` and checks that the map itself was not written:
 // same bytes, same modification time. Also checks the exit status is 0 and
 // that nothing went to standard error.
 RunResult runOnMap(const Workspace& workspace, const std::string& mapName);
+RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int asUser);
 
 // UTF-8 text to Windows-1251 bytes, through the C library's iconv, so that
 // expected console lines do not come from the tool's own tables.

@@ -47,11 +47,11 @@ using FindHandle = Handle<closeFind>;
     throw ArchiveError(what + " (StormLib error " + std::to_string(GetLastError()) + ")");
 }
 
-void addEntry(HANDLE archive, const std::string& name, const std::string& bytes) {
+void addEntry(HANDLE archive, const std::string& name, const std::string& bytes, DWORD flags) {
     NewFileHandle file;
     const DWORD size = static_cast<DWORD>(bytes.size());
-    if (!SFileCreateFile(archive, name.c_str(), 0, size, 0, MPQ_FILE_COMPRESS | MPQ_FILE_REPLACEEXISTING,
-                         file.out())) {
+    flags |= MPQ_FILE_REPLACEEXISTING;
+    if (!SFileCreateFile(archive, name.c_str(), 0, size, 0, flags, file.out())) {
         fail("cannot create entry " + name);
     }
     if (size > 0 && !SFileWriteFile(file.get(), bytes.data(), size, MPQ_COMPRESSION_ZLIB)) {
@@ -90,16 +90,24 @@ void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
     const std::string mpqPath = options.hm3wHeader ? path + ".mpq-part" : path;
     std::remove(mpqPath.c_str());
     {
-        DWORD flags = MPQ_CREATE_ARCHIVE_V1;
-        if (options.listFile && !options.customListFile) flags |= MPQ_CREATE_LISTFILE;
-        if (options.attributes) flags |= MPQ_CREATE_ATTRIBUTES;
-        const DWORD maxFiles = static_cast<DWORD>(entries.size() * 2 + 16);
+        // SFileCreateArchive2, because SFileCreateArchive adds a (listfile)
+        // even when asked not to.
+        SFILE_CREATE_MPQ create{};
+        create.cbSize = sizeof create;
+        create.dwMpqVersion = MPQ_FORMAT_VERSION_1;
+        create.dwFileFlags1 = options.listFile ? MPQ_FILE_DEFAULT_INTERNAL : 0;
+        create.dwFileFlags2 = options.attributes ? MPQ_FILE_DEFAULT_INTERNAL : 0;
+        create.dwAttrFlags = options.attributes ? MPQ_ATTRIBUTE_CRC32 | MPQ_ATTRIBUTE_FILETIME | MPQ_ATTRIBUTE_MD5 : 0;
+        create.dwSectorSize = 0x1000;
+        create.dwMaxFileCount = static_cast<DWORD>(entries.size() * 2 + 16);
         ArchiveHandle archive;
-        if (!SFileCreateArchive(mpqPath.c_str(), flags, maxFiles, archive.out())) {
+        if (!SFileCreateArchive2(mpqPath.c_str(), &create, archive.out())) {
             fail("cannot create archive " + mpqPath);
         }
-        for (const ArchiveEntry& entry : entries) addEntry(archive.get(), entry.name, entry.bytes);
-        if (options.customListFile) addEntry(archive.get(), "(listfile)", *options.customListFile);
+        const DWORD usual = MPQ_FILE_COMPRESS | (options.encrypt ? MPQ_FILE_ENCRYPTED : 0);
+        for (const ArchiveEntry& entry : entries) {
+            addEntry(archive.get(), entry.name, entry.bytes, entry.fileFlags.value_or(usual));
+        }
         if (!SFileCloseArchive(archive.release())) fail("cannot close archive " + mpqPath);
     }
     if (options.hm3wHeader) {

@@ -22,6 +22,8 @@ public:
 struct ArchiveEntry {
     std::string name;
     std::string bytes;
+    // MPQ_FILE_* flags of this entry instead of the archive's usual ones.
+    std::optional<std::uint32_t> fileFlags = std::nullopt;
 };
 
 struct ArchiveOptions {
@@ -29,12 +31,13 @@ struct ArchiveOptions {
     // count, zero-padded to 512 bytes; the archive follows it.
     bool hm3wHeader = false;
     std::string hm3wMapName = "Map";
-    // StormLib's own (listfile) naming every entry.
+    // StormLib's own (listfile) naming every entry. Without it, a reader
+    // knows only the names it asks for.
     bool listFile = true;
     bool attributes = true;
-    // When set, (listfile) holds exactly this text instead, so that entries
-    // it leaves out have no known name.
-    std::optional<std::string> customListFile;
+    // Encrypts the entries, as the editor does: an entry whose name a reader
+    // does not know can then not be decrypted (nor moved by a compaction).
+    bool encrypt = false;
 };
 
 void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
