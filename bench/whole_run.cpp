@@ -1,0 +1,182 @@
+// The whole run against the archive work alone, on a large synthetic map.
+//
+//   w3x126-bench-run [RUNS]
+//
+// Builds a map of about 64 MB (the seven converted entries about 20 MB
+// together, the rest imports that do not compress), then times, alternately,
+// the real w3x126 binary on it and the archive work alone done in this
+// process with the same StormLib calls (copy, replace the same seven entries
+// with their unchanged bytes, compact, close). Prints the medians, their
+// ratio, and the tool's peak memory against the map's and the largest entry's
+// size.
+
+#include <StormLib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/platform.h"
+#include "mapbuilder/mpq_builder.h"
+#include "synthetic.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using w3x::mapbuilder::ArchiveEntry;
+
+const char* const kConverted[] = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
+                                  "war3map.doo", "war3map.w3c", "war3map.w3u"};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string incompressible(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+[[noreturn]] void die(const std::string& what) {
+    std::cerr << "w3x126-bench-run: " << what << "\n";
+    std::exit(1);
+}
+
+// The archive work of one run, without any converter.
+void archiveWorkAlone(const std::string& map, const std::string& copy) {
+    if (w3x::platform::copyFileReplacing(map, copy) != 0) die("copy failed");
+    HANDLE archive = nullptr;
+    if (!SFileOpenArchive(copy.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &archive)) die("open failed");
+    for (const char* name : kConverted) {
+        HANDLE file = nullptr;
+        if (!SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &file)) die("entry open failed");
+        std::string content(SFileGetFileSize(file, nullptr), '\0');
+        DWORD read = 0;
+        if (!SFileReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) die("read");
+        SFileCloseFile(file);
+        if (!SFileRemoveFile(archive, name, 0)) die("remove");
+        if (!SFileCreateFile(archive, name, 0, static_cast<DWORD>(content.size()), 0, 0, &file)) die("create");
+        if (!SFileWriteFile(file, content.data(), static_cast<DWORD>(content.size()), MPQ_COMPRESSION_ZLIB)) {
+            die("write");
+        }
+        if (!SFileFinishFile(file)) die("finish");
+    }
+    if (!SFileCompactArchive(archive, nullptr, false)) die("compact");
+    if (!SFileCloseArchive(archive)) die("close");
+}
+
+struct Measured {
+    double seconds;
+    long peakKilobytes;
+};
+
+// Runs `work` in a child process and measures its time and peak memory.
+template <typename Work>
+Measured measureInChild(Work work) {
+    const auto start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("a measured run failed");
+    return {seconds, usage.ru_maxrss};
+}
+
+Measured runTool(const std::string& binary, const std::string& dir, const std::string& map) {
+    return measureInChild([&] {
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(126);
+        if (std::freopen("/dev/null", "r", stdin) == nullptr) ::_exit(126);
+        ::execl(binary.c_str(), binary.c_str(), map.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string binary = W3X126_BINARY;
+    const std::string dir = std::filesystem::temp_directory_path() / ("w3x126-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+
+    std::vector<ArchiveEntry> entries = {
+        {"war3map.w3i", w3x::bench::synthesizeMapInfo(200, 200)},
+        {"war3map.wtg", w3x::bench::synthesizeTriggers(1000, 30)},
+        {"war3map.wct", w3x::bench::synthesizeCustomText(1000)},
+        {"war3mapUnits.doo", w3x::bench::synthesizeUnits(25000)},
+        {"war3map.doo", w3x::bench::synthesizeDoodads(110000)},
+        {"war3map.w3c", w3x::bench::synthesizeCameras(1000)},
+        {"war3map.w3u", w3x::bench::synthesizeUnitObjects(5000)},
+    };
+    std::size_t convertedBytes = 0;
+    std::size_t largestEntry = 0;
+    for (const ArchiveEntry& e : entries) {
+        convertedBytes += e.bytes.size();
+        largestEntry = std::max(largestEntry, e.bytes.size());
+    }
+    // The converted entries compress to about a fifth in the archive; imports
+    // make up the rest of about 64 MB.
+    const std::size_t importBytes = (64u << 20) - convertedBytes / 5;
+    for (unsigned i = 0; i < 11; ++i) {
+        entries.push_back({"war3mapImported\\file" + std::to_string(i) + ".bin", incompressible(importBytes / 11, i)});
+    }
+    const std::string map = dir + "/bench.w3x";
+    w3x::mapbuilder::buildArchive(map, entries, {});
+    writeFile(dir + "/TriggerData_JNGP_32.txt", w3x::bench::synthesizeCatalogue(true));
+    writeFile(dir + "/TriggerData_JNGP_26.txt", w3x::bench::synthesizeCatalogue(false));
+    const auto mapBytes = std::filesystem::file_size(map);
+    // The archive work runs in a forked child, which would count these pages
+    // as its own.
+    std::vector<ArchiveEntry>().swap(entries);
+
+    std::vector<double> tool, alone;
+    long toolPeak = 0;
+    long alonePeak = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Measured run = runTool(binary, dir, map);
+        tool.push_back(run.seconds);
+        toolPeak = std::max(toolPeak, run.peakKilobytes);
+        const Measured work = measureInChild([&] { archiveWorkAlone(map, dir + "/alone_CONVERTED.w3x"); });
+        alone.push_back(work.seconds);
+        alonePeak = std::max(alonePeak, work.peakKilobytes);
+    }
+
+    const double toolMedian = median(tool);
+    const double aloneMedian = median(alone);
+    const double mb = 1048576.0;
+    std::printf("map: %.1f MB; the seven entries %.1f MB together, the largest %.1f MB\n", mapBytes / mb,
+                convertedBytes / mb, largestEntry / mb);
+    std::printf("w3x126 run:            %.3f s (median of %d)\n", toolMedian, runs);
+    std::printf("archive work alone:    %.3f s (median of %d)\n", aloneMedian, runs);
+    std::printf("ratio:                 %.3f\n", toolMedian / aloneMedian);
+    std::printf("peak memory, w3x126:   %.1f MB\n", toolPeak / 1024.0);
+    std::printf("peak memory, archive:  %.1f MB (what StormLib and the copy need)\n", alonePeak / 1024.0);
+    std::printf("difference:            %.1f MB = %.2f x the largest entry\n", (toolPeak - alonePeak) / 1024.0,
+                (toolPeak - alonePeak) * 1024.0 / static_cast<double>(largestEntry));
+    std::filesystem::remove_all(dir);
+    return 0;
+}
