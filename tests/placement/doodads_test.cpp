@@ -18,22 +18,24 @@ namespace {
 using mapbuilder::ByteWriter;
 using DropSets = std::vector<std::vector<std::pair<std::string, std::int32_t>>>;
 
-// One doodad record, field by field.
+constexpr std::uint32_t kOneAndHalf = 0x3fc00000u;
+
+// One doodad record, field by field; the defaults are a plain tree.
 struct Doodad {
-    std::string typeId;
-    std::int32_t variation;
-    std::array<std::uint32_t, 7> floatBits;  // x, y, z, angle, scaleX, scaleY, scaleZ
-    std::uint8_t flags;
-    std::uint8_t life;
-    std::int32_t itemTable;
-    DropSets dropSets;
-    std::int32_t creation;
+    std::string typeId = "LTlt";
+    std::int32_t variation = 0;
+    std::array<std::uint32_t, 7> floatBits = {kOneAndHalf, 0, 0, 0, kOneAndHalf, kOneAndHalf, kOneAndHalf};
+    std::uint8_t flags = 2;
+    std::uint8_t life = 100;
+    std::uint8_t writtenLife = 100;  // what the converted record holds
+    std::int32_t itemTable = -1;
+    DropSets dropSets = {};
+    std::int32_t creation = 0;
 };
 
 constexpr std::uint32_t kNegativeZero = 0x80000000u;
 constexpr std::uint32_t kQuietNanPayload = 0x7fc12345u;
 constexpr std::uint32_t kSignallingNan = 0x7f800001u;
-constexpr std::uint32_t kOneAndHalf = 0x3fc00000u;
 
 // `skinId` empty: the record has none. `itemData` false: a format 7 record.
 void appendDoodad(ByteWriter& w, const Doodad& d, const std::string& skinId, bool itemData) {
@@ -65,27 +67,16 @@ struct LifeByte {
     std::uint8_t written;
 };
 
-struct LayoutCase {
-    const char* name;
-    std::int32_t gameVersion;
-    std::string magic;
-    std::int32_t formatVersion;
-    std::int32_t subVersion;
-    std::int32_t specialVersion;
-    std::vector<LifeByte> lives;  // one doodad per entry
-    bool specials;
-    std::string trailing;  // bytes behind the last record
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-
-// The doodads of a case: the first carries two drop sets (one of them empty)
-// and the odd floats; the others are the smallest records of their layout.
-std::vector<Doodad> doodadsFor(const std::vector<LifeByte>& lives) {
+// One doodad per life byte. The first also carries two drop sets (one of
+// them empty) and the odd floats; the others are the smallest records of
+// their layout.
+std::vector<Doodad> withLives(const std::vector<LifeByte>& lives) {
     std::vector<Doodad> doodads;
     for (std::size_t i = 0; i < lives.size(); ++i) {
-        Doodad d{"LTlt", static_cast<std::int32_t>(i), {kOneAndHalf, 0, 0, 0, kOneAndHalf, kOneAndHalf, kOneAndHalf},
-                 2, lives[i].stored, -1, {}, 100 + static_cast<std::int32_t>(i)};
+        Doodad d{.variation = static_cast<std::int32_t>(i),
+                 .life = lives[i].stored,
+                 .writtenLife = lives[i].written,
+                 .creation = 100 + static_cast<std::int32_t>(i)};
         if (i == 0) {
             d.floatBits = {kNegativeZero, kQuietNanPayload, kSignallingNan, 0xbf800000u, 0x00000001u, kOneAndHalf,
                            0xffffffffu};
@@ -97,13 +88,30 @@ std::vector<Doodad> doodadsFor(const std::vector<LifeByte>& lives) {
     return doodads;
 }
 
+DropSets emptyDropSets(std::size_t n) { return DropSets(n); }
+DropSets oneDropSetOf(std::size_t n) { return {std::vector<std::pair<std::string, std::int32_t>>(n, {"ratf", 5})}; }
+
+struct LayoutCase {
+    const char* name;
+    std::int32_t gameVersion;
+    std::string magic;
+    std::int32_t formatVersion;
+    std::int32_t subVersion;
+    std::int32_t specialVersion;
+    std::vector<Doodad> doodads;
+    bool specials;
+    std::string trailing;  // bytes behind the last record
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class DoodadLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(DoodadLayouts, WritesVersion8Layout) {
     const LayoutCase& c = GetParam();
     const bool skins = c.gameVersion >= 132;
     const bool itemData = c.formatVersion == 8;
-    const std::vector<Doodad> doodads = doodadsFor(c.lives);
+    const std::vector<Doodad>& doodads = c.doodads;
 
     ByteWriter input;
     input.raw(c.magic).i32(c.formatVersion).i32(c.subVersion).i32(static_cast<std::int32_t>(doodads.size()));
@@ -113,9 +121,8 @@ TEST_P(DoodadLayouts, WritesVersion8Layout) {
 
     ByteWriter expected;
     expected.raw("W3do").i32(8).i32(11).i32(static_cast<std::int32_t>(doodads.size()));
-    for (std::size_t i = 0; i < doodads.size(); ++i) {
-        Doodad out = doodads[i];
-        out.life = c.lives[i].written;
+    for (Doodad out : doodads) {
+        out.life = out.writtenLife;
         if (!itemData) {
             out.itemTable = -1;
             out.dropSets.clear();
@@ -138,12 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
     Doodads, DoodadLayouts,
     ::testing::Values(
         // Life above 100 is no percentage and is rescaled from 0..255.
-        LayoutCase{"Game132DropsSkinsAndRescalesLifeAbove100", 132, "W3do", 8, 11, 0, kRescaled, true, ""},
-        LayoutCase{"Game131HasNoSkinsAndCopiesLife", 131, "W3do", 8, 11, 0, kCopied, true, ""},
-        LayoutCase{"Format7GainsEmptyItemData", 0, "W3do", 7, 9, 0, kCopied, true, ""},
-        LayoutCase{"Format7AtGame132", 132, "W3do", 7, 9, 0, kRescaled, false, ""},
-        LayoutCase{"OtherMagicSubVersionAndSpecialVersionRewritten", 0, "XXXX", 8, 5, 3, kCopied, true,
-                   "trailing bytes"}),
+        LayoutCase{"Game132DropsSkinsAndRescalesLifeAbove100", 132, "W3do", 8, 11, 0, withLives(kRescaled), true,
+                   ""},
+        LayoutCase{"Game131HasNoSkinsAndCopiesLife", 131, "W3do", 8, 11, 0, withLives(kCopied), true, ""},
+        LayoutCase{"Format7GainsEmptyItemData", 0, "W3do", 7, 9, 0, withLives(kCopied), true, ""},
+        LayoutCase{"Format7AtGame132", 132, "W3do", 7, 9, 0, withLives(kRescaled), false, ""},
+        LayoutCase{"OtherMagicSubVersionAndSpecialVersionRewritten", 0, "XXXX", 8, 5, 3, withLives(kCopied), true,
+                   "trailing bytes"},
+        // Lists as long as the bytes left allow at the smallest size of their
+        // records: no count may be refused.
+        LayoutCase{"SmallestRecordsAtGame132", 132, "W3do", 8, 11, 0, std::vector<Doodad>(10), false, ""},
+        LayoutCase{"SmallestFormat7Records", 0, "W3do", 7, 9, 0, std::vector<Doodad>(10), false, ""},
+        LayoutCase{"ManyEmptyDropSets", 0, "W3do", 8, 11, 0, {Doodad{.dropSets = emptyDropSets(16)}}, false, ""},
+        LayoutCase{"ManyDroppedItems", 0, "W3do", 8, 11, 0, {Doodad{.dropSets = oneDropSetOf(16)}}, false, ""}),
     [](const auto& info) { return info.param.name; });
 
 // No doodads: the 16-byte header, then the special section.

@@ -203,6 +203,10 @@ Unit randomUnit(std::int32_t kind) {
                 .creation = kind};
 }
 
+const std::pair<std::string, std::int32_t> kDroppedItem = {"ratf", 5};
+const std::pair<std::int32_t, std::string> kInventoryItem = {1, "ankh"};
+const std::tuple<std::string, std::int32_t, std::int32_t> kAbility = {"AHhb", 0, 1};
+
 struct LayoutCase {
     const char* name;
     std::int32_t gameVersion;
@@ -243,6 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // No drop sets, inventory, abilities or random data: the
                       // smallest records there are.
                       LayoutCase{"SmallestRecordsAtGame132", 132, 9, {Unit{}, Unit{}, Unit{}}, ""},
+                      // Lists as long as the bytes left allow at the smallest
+                      // size of their records: no count may be refused.
+                      LayoutCase{"ManyEmptyDropSets", 0, 9, {Unit{.dropSets = DropSets(40)}}, ""},
+                      LayoutCase{"ManyDroppedItems", 0, 9, {Unit{.dropSets = {std::vector(40, kDroppedItem)}}}, ""},
+                      LayoutCase{"ManyInventoryItems", 0, 9, {Unit{.inventory = std::vector(40, kInventoryItem)}}, ""},
+                      LayoutCase{"ManyAbilities", 0, 9, {Unit{.abilities = std::vector(40, kAbility)}}, ""},
+                      LayoutCase{"ManyRandomChoices", 0, 9,
+                                 {Unit{.randomKind = 2, .randomChoices = std::vector(40, kDroppedItem)}}, ""},
                       LayoutCase{"BytesBehindLastRecordIgnored", 0, 11, {Unit{}}, "extra"}),
     [](const auto& info) { return info.param.name; });
 
