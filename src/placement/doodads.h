@@ -1,9 +1,8 @@
 #pragma once
 
 // war3map.doo: every doodad (trees, rocks, destructibles) placed on the map,
-// followed by the special doodads (cliff and water decorations that the
-// terrain places). Read in the layout of the map's game version, written in
-// the layout that 1.26 reads:
+// followed by the special doodads. Read in the layout of the map's game
+// version, written in the layout that 1.26 reads:
 //
 //   id     magic "W3do"
 //   int32  format version (8 since the frozen throne: item drops present)
