@@ -1,5 +1,8 @@
 #include "driver/map_file_kind.h"
 #include "driver/stream_reader.h"
+#include "placement/cameras.h"
+#include "placement/doodads.h"
+#include "placement/units.h"
 
 namespace w3x {
 
@@ -8,6 +11,7 @@ namespace w3x {
 void convertMapFile(MapFileKind kind, CStreamReader& stream) {
     switch (kind) {
         case MapFileKind::Cameras:
+            convertCameras(stream);
             break;
         case MapFileKind::CustomTextTriggers:
             break;
@@ -16,8 +20,10 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
         case MapFileKind::MapInformation:
             break;
         case MapFileKind::Doodads:
+            convertDoodads(stream);
             break;
         case MapFileKind::Units:
+            convertUnits(stream);
             break;
         case MapFileKind::UnitObjects:
             break;

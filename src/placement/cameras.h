@@ -1,0 +1,45 @@
+#pragma once
+
+// war3map.w3c: the map's named cameras.
+//
+//   int32  file version
+//   int32  camera count
+//   per camera:
+//     float  targetX, targetY, zOffset, rotation, angleOfAttack, distance,
+//            roll, fieldOfView, farClipping, nearClipping
+//     float  localPitch, localYaw, localRoll     from game version 1.31
+//     text   name
+//
+// 1.26 reads cameras without the three local rotation values; they are
+// dropped, and everything else is copied bit for bit.
+
+#include <string>
+
+#include "driver/stream_reader.h"
+
+namespace w3x {
+
+struct MapCamera {
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    float zOffset = 0.0f;
+    float rotation = 0.0f;
+    float angleOfAttack = 0.0f;
+    float distance = 0.0f;
+    float roll = 0.0f;
+    float fieldOfView = 0.0f;
+    float farClipping = 0.0f;
+    float nearClipping = 0.0f;
+    float localPitch = 0.0f;
+    float localYaw = 0.0f;
+    float localRoll = 0.0f;
+    std::string name;
+};
+
+// Reads the cameras in the layout of the map's game version and writes them
+// back without the local rotation, under the file version as read. A count
+// that is negative or that the bytes left cannot hold, or a file that ends
+// inside a camera, stops the run with the general message.
+void convertCameras(CStreamReader& stream);
+
+}  // namespace w3x

@@ -1,0 +1,79 @@
+#pragma once
+
+// war3map.doo: every doodad (trees, rocks, destructibles) placed on the map,
+// followed by the special doodads. Read in the layout of the map's game
+// version, written in the layout that 1.26 reads:
+//
+//   id     magic "W3do"
+//   int32  format version (8 since the frozen throne: item drops present)
+//   int32  sub-version
+//   int32  doodad count, then the doodad records
+//   int32  special-doodad format version
+//   int32  special-doodad count, then per special doodad:
+//            id typeId, int32 x3 values
+//
+// Doodad record:
+//
+//   id     typeId
+//   int32  variation
+//   float  x, y, z, angle, scaleX, scaleY, scaleZ
+//   id     skinId                     from game version 1.32, dropped here
+//   byte   flags
+//   byte   life
+//   int32  itemTableNumber, -1 for none \ format version 8 only
+//   item drop sets (item_drops.h)       /
+//   int32  creationNumber
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/stream_reader.h"
+#include "placement/item_drops.h"
+
+namespace w3x {
+
+struct DoodadPlacement {
+    std::string typeId;
+    std::int32_t variation = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float angle = 0.0f;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float scaleZ = 0.0f;
+    std::uint8_t flags = 0;
+    // Percent of full life, the way 1.26 reads it.
+    std::uint8_t life = 0;
+    std::int32_t itemTableNumber = -1;
+    std::vector<ItemDropSet> itemDropSets;
+    std::int32_t creationNumber = 0;
+};
+
+struct SpecialDoodad {
+    std::string typeId;
+    std::array<std::int32_t, 3> values{};
+};
+
+// The file's model for the run: filled by readDoodads, written by
+// writeDoodads.
+struct DoodadModel {
+    std::vector<DoodadPlacement> doodads;
+    std::vector<SpecialDoodad> specialDoodads;
+};
+
+const DoodadModel& doodadModel();
+
+// Replaces the model by the file in `stream`. A count that is negative or
+// that the bytes left cannot hold, or a file that ends inside its records,
+// stops the run with the general message.
+void readDoodads(CStreamReader& stream);
+
+// Empties the stream and writes the model as format version 8, sub-version 11.
+void writeDoodads(CStreamReader& stream);
+
+void convertDoodads(CStreamReader& stream);
+
+}  // namespace w3x

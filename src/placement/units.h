@@ -1,0 +1,122 @@
+#pragma once
+
+// war3mapUnits.doo: every unit and item placed on the map, and the players'
+// start locations (records of type "sloc"). Read in the layout of the map's
+// game version, written in the layout that 1.26 reads:
+//
+//   id     magic "W3do"
+//   int32  format version
+//   int32  sub-version (11: item table and hero attributes present)
+//   int32  record count, then the records
+//
+// Record:
+//
+//   id     typeId
+//   int32  variation
+//   float  x, y, z, angle, scaleX, scaleY, scaleZ
+//   id     skinId                          from game version 1.32, dropped here
+//   byte   flags
+//   int32  player
+//   byte   x2 (not interpreted)
+//   int32  hitPoints, manaPoints
+//   int32  itemTableNumber, -1 for none    sub-version 11 only
+//   item drop sets (item_drops.h)
+//   int32  goldAmount
+//   float  targetAcquisition
+//   int32  heroLevel
+//   int32  heroStrength, heroAgility, heroIntelligence    sub-version 11 only
+//   int32  inventory count, per item: int32 slot, id itemId
+//   int32  ability count, per ability: id abilityId, int32 autocast, int32 level
+//   int32  randomKind, then the random data it selects:
+//            0  byte x4
+//            1  int32 randomGroup, int32 randomPosition
+//            2  int32 choice count, per choice: id typeId, int32 chance
+//            any other value: nothing
+//   int32  customColor, waygateDestination, creationNumber
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/stream_reader.h"
+#include "placement/item_drops.h"
+
+namespace w3x {
+
+struct InventoryItem {
+    std::int32_t slot = 0;
+    std::string itemId;
+};
+
+struct ModifiedAbility {
+    std::string abilityId;
+    std::int32_t autocast = 0;
+    std::int32_t level = 0;
+};
+
+struct RandomChoice {
+    std::string typeId;
+    std::int32_t chance = 0;
+};
+
+struct UnitPlacement {
+    std::string typeId;
+    std::int32_t variation = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float angle = 0.0f;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float scaleZ = 0.0f;
+    std::uint8_t flags = 0;
+    // As read; lowered on output for maps of the 24-player editors.
+    std::int32_t player = 0;
+    std::uint8_t opaqueByte1 = 0;
+    std::uint8_t opaqueByte2 = 0;
+    std::int32_t hitPoints = 0;
+    std::int32_t manaPoints = 0;
+    std::int32_t itemTableNumber = -1;
+    std::vector<ItemDropSet> itemDropSets;
+    std::int32_t goldAmount = 0;
+    float targetAcquisition = 0.0f;
+    std::int32_t heroLevel = 0;
+    std::int32_t heroStrength = 0;
+    std::int32_t heroAgility = 0;
+    std::int32_t heroIntelligence = 0;
+    std::vector<InventoryItem> inventory;
+    std::vector<ModifiedAbility> modifiedAbilities;
+    std::int32_t randomKind = 0;
+    // Only the fields that randomKind selects are read and written.
+    std::array<std::uint8_t, 4> randomBytes{};
+    std::int32_t randomGroup = 0;
+    std::int32_t randomPosition = 0;
+    std::vector<RandomChoice> randomChoices;
+    std::int32_t customColor = 0;
+    std::int32_t waygateDestination = 0;
+    std::int32_t creationNumber = 0;
+};
+
+// The file's model for the run: filled by readUnits, pruned and written by
+// writeUnits.
+struct UnitModel {
+    std::vector<UnitPlacement> units;
+};
+
+const UnitModel& unitModel();
+
+// Replaces the model by the file in `stream`. A count that is negative or
+// that the bytes left cannot hold, or a file that ends inside its records,
+// stops the run with the general message.
+void readUnits(CStreamReader& stream);
+
+// Empties the stream and writes the model as format version 8, sub-version
+// 11. For maps of the 24-player editors, first removes the start locations of
+// players 12 to 23 from the model, and writes player numbers from 12 up
+// lowered by 12.
+void writeUnits(CStreamReader& stream);
+
+void convertUnits(CStreamReader& stream);
+
+}  // namespace w3x
