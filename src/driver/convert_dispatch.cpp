@@ -1,5 +1,6 @@
 #include "driver/map_file_kind.h"
 #include "driver/stream_reader.h"
+#include "mapinfo/map_info.h"
 
 namespace w3x {
 
@@ -14,6 +15,7 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
         case MapFileKind::Triggers:
             break;
         case MapFileKind::MapInformation:
+            convertMapInfo(stream);
             break;
         case MapFileKind::Doodads:
             break;
