@@ -1,6 +1,7 @@
 #include "driver/map_file_kind.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
+#include "mapinfo/unit_object_data.h"
 
 namespace w3x {
 
@@ -22,6 +23,7 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
         case MapFileKind::Units:
             break;
         case MapFileKind::UnitObjects:
+            convertUnitObjectData(stream);
             break;
     }
     (void)stream;
