@@ -59,12 +59,6 @@ TEST_P(MapInfoConversion, WritesFormat25AndPublishesVersions) {
     EXPECT_EQ(mapEditorVersion(), c.editorVersion);
 }
 
-std::vector<std::int32_t> slots(std::int32_t from, std::int32_t to) {
-    std::vector<std::int32_t> numbers;
-    for (std::int32_t n = from; n <= to; ++n) numbers.push_back(n);
-    return numbers;
-}
-
 // Random unit and item tables made of the smallest records there are, filling
 // the file to its end: a count check must not ask more bytes of them than
 // they take.
@@ -80,6 +74,7 @@ std::string tightTables() {
 INSTANTIATE_TEST_SUITE_P(
     Versions, MapInfoConversion,
     ::testing::Values(
+        // Players 0 to 23 in order: 0 to 11 stay.
         ConvertCase{"Map132", map132(), map132Converted(), 132, 6112},
         // Format 30 has the game version block and the script language, but
         // not the fields that 31 adds.
@@ -134,22 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                     head(25, 1, 6059) + mapArea() + longPresentation() + tightTables(), 0, 6059}),
     [](const auto& info) { return info.param.name; });
 
-TEST(MapInfoConversion, PlayersZeroToTwentyThreeLeaveZeroToEleven) {
-    const std::string input = head(31, 1, 6112) + gameVersion(1, 32, 10, 18820) + mapArea() + longPresentation() +
-                              scriptLanguage() + reforgedModes() + players(slots(0, 23), true) +
-                              forcesToUnitTables() + randomItemTables();
-    CStreamReader stream(input);
-    convertMapInfo(stream);
-    ASSERT_EQ(mapInfo.players.size(), 12u);
-    for (std::int32_t n = 0; n < 12; ++n) EXPECT_EQ(mapInfo.players[static_cast<std::size_t>(n)].playerNumber, n);
-    EXPECT_TRUE(bytesMatch(stream.contents(), head(25, 1, 6059) + mapArea() + longPresentation() +
-                                                  players(slots(0, 11), false) + forcesToUnitTables() +
-                                                  randomItemTables()));
-}
-
 // A newer format stops the run before anything else is read: here there is
 // nothing else, which would otherwise be a damaged file.
-TEST(MapInfoConversion, FormatAbove31Stops) {
+TEST(MapInfoFormat, Above31Stops) {
     for (const std::int32_t format : {32, 33, INT_MAX}) {
         setMapVersions(5, 5);
         const std::string input = ByteWriter().i32(format).bytes();
