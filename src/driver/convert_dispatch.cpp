@@ -1,5 +1,7 @@
 #include "driver/map_file_kind.h"
 #include "driver/stream_reader.h"
+#include "mapinfo/map_info.h"
+#include "mapinfo/unit_object_data.h"
 #include "placement/cameras.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
@@ -18,6 +20,7 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
         case MapFileKind::Triggers:
             break;
         case MapFileKind::MapInformation:
+            convertMapInfo(stream);
             break;
         case MapFileKind::Doodads:
             convertDoodads(stream);
@@ -26,6 +29,7 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
             convertUnits(stream);
             break;
         case MapFileKind::UnitObjects:
+            convertUnitObjectData(stream);
             break;
     }
     (void)stream;

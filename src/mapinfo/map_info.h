@@ -1,0 +1,140 @@
+#pragma once
+
+// war3map.w3i, the map information file: name, author and description, camera
+// bounds and playable area, loading screen and prologue, fog, weather and
+// water, the player slots, the forces, upgrade and tech availability, and the
+// random unit and item tables.
+//
+// Every format version up to 31 (what the 1.32 editor saves) is read into
+// MapInfo; the file is written back as format version 25, the layout that
+// game version 1.26 reads, with the player slots above 11 removed. The reader
+// also publishes the map's game and editor versions (map_versions.h) for the
+// converters that run after it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/stream_reader.h"
+
+namespace w3x {
+
+struct PlayerRecord {
+    std::int32_t playerNumber = 0;
+    std::int32_t playerType = 0;
+    std::int32_t race = 0;
+    std::int32_t fixedStartPosition = 0;
+    std::string name;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    std::int32_t allyLowPriorities = 0;   // bit per player number
+    std::int32_t allyHighPriorities = 0;  // bit per player number
+};
+
+struct ForceRecord {
+    std::int32_t forceFlags = 0;
+    std::int32_t playerMask = 0;  // bit per player number
+    std::string name;
+};
+
+struct UpgradeRecord {
+    std::int32_t playerMask = 0;
+    std::string upgradeId;
+    std::int32_t level = 0;
+    std::int32_t availability = 0;
+};
+
+struct TechRecord {
+    std::int32_t playerMask = 0;
+    std::string techId;
+};
+
+// One id per position of its table; the row itself stores no count.
+struct RandomUnitRow {
+    std::int32_t chance = 0;
+    std::vector<std::string> unitIds;
+};
+
+struct RandomUnitTable {
+    std::int32_t tableNumber = 0;
+    std::string name;
+    std::vector<std::int32_t> positionTypes;  // its size is the table's position count
+    std::vector<RandomUnitRow> rows;
+};
+
+struct RandomItem {
+    std::int32_t chance = 0;
+    std::string itemId;
+};
+
+struct RandomItemSet {
+    std::vector<RandomItem> items;
+};
+
+struct RandomItemTable {
+    std::int32_t tableNumber = 0;
+    std::string name;
+    std::vector<RandomItemSet> sets;
+};
+
+// The fields in the order of the long (format 25 and later) layout. The format
+// version only steers the reader, and the editor version goes to
+// mapEditorVersion(); neither is kept here.
+struct MapInfo {
+    std::int32_t saveCount = 0;
+    std::string mapName;
+    std::string mapAuthor;
+    std::string mapDescription;
+    std::string playersRecommended;
+    std::array<float, 8> cameraBounds{};
+    std::array<std::int32_t, 4> cameraComplements{};
+    std::int32_t playableWidth = 0;
+    std::int32_t playableHeight = 0;
+    std::int32_t mapFlags = 0;  // never interpreted
+    std::uint8_t groundType = 0;  // tileset letter
+    std::int32_t loadingScreenNumber = 0;
+    std::string loadingScreenModel;
+    std::string loadingScreenText;
+    std::string loadingScreenTitle;
+    std::string loadingScreenSubtitle;
+    std::int32_t gameDataSet = 0;
+    std::string prologuePath;
+    std::string prologueText;
+    std::string prologueTitle;
+    std::string prologueSubtitle;
+    std::int32_t fogStyle = 0;
+    float fogStartZ = 0.0f;
+    float fogEndZ = 0.0f;
+    float fogDensity = 0.0f;
+    std::array<std::uint8_t, 4> fogColor{};  // red, green, blue, alpha
+    std::string weatherId;
+    std::string soundEnvironment;
+    std::uint8_t lightEnvironment = 0;  // tileset letter
+    std::array<std::uint8_t, 4> waterColor{};  // red, green, blue, alpha
+    std::vector<PlayerRecord> players;
+    std::vector<ForceRecord> forces;
+    std::vector<UpgradeRecord> upgrades;
+    std::vector<TechRecord> techs;
+    std::vector<RandomUnitTable> randomUnitTables;
+    std::vector<RandomItemTable> randomItemTables;
+};
+
+// The map information model of the run: filled by readMapInfo, consumed by
+// writeMapInfo.
+extern MapInfo mapInfo;
+
+// Reads the whole file from the start of the stream into mapInfo and publishes
+// the game and editor versions. A format version above 31 stops the run with
+// "Версия карты выше 1.32 не поддерживается!"; a damaged file (a count that
+// cannot be true, data that runs out) with the general message.
+void readMapInfo(CStreamReader& stream);
+
+// Empties the stream and writes mapInfo as format version 25, editor version
+// 6059, dropping the player slots numbered above 11 from mapInfo.players.
+void writeMapInfo(CStreamReader& stream);
+
+// The converter of war3map.w3i: readMapInfo, then writeMapInfo.
+void convertMapInfo(CStreamReader& stream);
+
+}  // namespace w3x

@@ -1,0 +1,58 @@
+#pragma once
+
+// war3map.w3u, the unit object data: for standard units whose fields the map
+// changes, and for custom units derived from a base unit, the changed fields
+// with their new values. The file is read and written in one layout; the only
+// change is to the "utco" field of maps saved by an editor with 24 player
+// slots (see writeUnitObjectData).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/stream_reader.h"
+
+namespace w3x {
+
+// One changed field. All three value fields exist; valueType selects the one
+// that the file holds: 0 an integer, 1 and 2 a real, 3 a text, and any other
+// value none at all.
+struct Modification {
+    std::string modId;
+    std::int32_t valueType = 0;
+    std::int32_t intValue = 0;
+    float realValue = 0.0f;
+    std::string textValue;
+    std::string endToken;  // closes the modification, copied as read
+};
+
+struct ObjectRecord {
+    std::string baseId;
+    std::string newId;  // four zero bytes for a changed standard unit
+    std::vector<Modification> modifications;
+};
+
+struct UnitObjectData {
+    std::int32_t formatVersion = 0;  // never tested, written back as read
+    std::vector<ObjectRecord> standardObjects;
+    std::vector<ObjectRecord> customObjects;
+};
+
+// The unit object data model of the run: filled by readUnitObjectData,
+// consumed by writeUnitObjectData.
+extern UnitObjectData unitObjectData;
+
+// Reads the format version and both tables into unitObjectData; bytes behind
+// the custom table are ignored. A damaged file (a count that cannot be true,
+// data that runs out) stops the run with the general message.
+void readUnitObjectData(CStreamReader& stream);
+
+// Empties the stream and writes unitObjectData back in the same layout. For a
+// map of editor version 6060 or later, an integer "utco" value above 11 is
+// lowered by 12 on the way (and in the model).
+void writeUnitObjectData(CStreamReader& stream);
+
+// The converter of war3map.w3u: readUnitObjectData, then writeUnitObjectData.
+void convertUnitObjectData(CStreamReader& stream);
+
+}  // namespace w3x
