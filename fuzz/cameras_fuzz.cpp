@@ -1,0 +1,7 @@
+#include "fuzz_support.h"
+#include "placement/cameras.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    w3x::fuzz::convertQuietly(w3x::fuzz::takeVersionsAndFile(data, size), w3x::convertCameras);
+    return 0;
+}
