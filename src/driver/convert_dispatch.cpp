@@ -1,5 +1,7 @@
 #include "driver/map_file_kind.h"
 #include "driver/stream_reader.h"
+#include "triggers/custom_text.h"
+#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -10,8 +12,10 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
         case MapFileKind::Cameras:
             break;
         case MapFileKind::CustomTextTriggers:
+            convertCustomTextTriggers(stream);
             break;
         case MapFileKind::Triggers:
+            convertTriggers(stream);
             break;
         case MapFileKind::MapInformation:
             break;
