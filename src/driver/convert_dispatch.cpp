@@ -5,19 +5,21 @@
 #include "placement/cameras.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
+#include "triggers/custom_text.h"
+#include "triggers/triggers.h"
 
 namespace w3x {
 
-// A kind whose converter is not plugged in leaves the stream as it was built,
-// so the entry goes back into the archive with its bytes unchanged.
 void convertMapFile(MapFileKind kind, CStreamReader& stream) {
     switch (kind) {
         case MapFileKind::Cameras:
             convertCameras(stream);
             break;
         case MapFileKind::CustomTextTriggers:
+            convertCustomTextTriggers(stream);
             break;
         case MapFileKind::Triggers:
+            convertTriggers(stream);
             break;
         case MapFileKind::MapInformation:
             convertMapInfo(stream);
@@ -32,7 +34,6 @@ void convertMapFile(MapFileKind kind, CStreamReader& stream) {
             convertUnitObjectData(stream);
             break;
     }
-    (void)stream;
 }
 
 }  // namespace w3x

@@ -1,0 +1,97 @@
+#pragma once
+
+// The model of war3map.wtg: a map's trigger categories, global variables and
+// triggers, each trigger with its events, conditions and actions. The trigger
+// converter fills it from either layout of the file and writes it in the
+// classic layout; the custom text converter, which runs next, walks the same
+// trigger list, because a newer war3map.wct has no entry count of its own.
+//
+// All integers are int32 and all texts byte strings; flags that the tool does
+// not interpret pass through unchanged.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace w3x {
+
+// The 1.32 editor writes this value where the classic layouts of war3map.wtg
+// and war3map.wct have their format version.
+inline constexpr std::int32_t kNewerLayoutMarker = static_cast<std::int32_t>(0x80000004u);
+
+// Reign of Chaos's editor wrote format version 4 (in the tree layout of 1.32,
+// sub-version 4 has the same fields).
+inline constexpr std::int32_t kWtgVersion4 = 4;
+// The Frozen Throne's editor (format version 7) added comment flags, array
+// sizes, nested entries and a trailing value after every call.
+inline constexpr std::int32_t kWtgVersion7 = 7;
+
+// One parameter of an entry or of a call. A parameter can call a function
+// with arguments of its own and can carry an array index, itself a parameter.
+struct Parameter {
+    std::int32_t kind = 0;  // 0 marks a preset; other values are copied
+    std::string value;      // for a preset, its name
+    std::int32_t hasCall = 0;
+    // The call, only when hasCall is not 0.
+    std::int32_t callKind = 0;
+    std::string callName;  // function called, or the replacement text
+    std::int32_t hasArguments = 0;
+    std::vector<Parameter> arguments;
+    std::int32_t callTrailer = 0;  // version 7 only; 0 otherwise
+    std::int32_t hasIndex = 0;
+    std::unique_ptr<Parameter> arrayIndex;  // present exactly when hasIndex is not 0
+};
+
+// One event, condition or action: a call of a named trigger function.
+struct Eca {
+    std::int32_t kind = 0;
+    bool isChild = false;         // a nested entry has a group index in the file
+    std::int32_t groupIndex = 0;  // 0 for a top-level entry
+    std::string functionName;     // function called, or the replacement text
+    std::int32_t isEnabled = 0;
+    std::vector<Parameter> parameters;
+    std::int32_t childCount = 0;  // version 7 only; 0 otherwise
+    std::vector<Eca> children;
+};
+
+struct TriggerCategory {
+    std::int32_t index = 0;  // what Trigger::categoryIndex refers to
+    std::string name;
+    std::int32_t isComment = 0;
+};
+
+struct TriggerVariable {
+    std::string name;
+    std::string typeName;
+    std::int32_t flag = 0;  // 0 when 1.26 does not know typeName
+    std::int32_t isArray = 0;
+    std::int32_t arraySize = 1;
+    std::int32_t isInitialized = 0;
+    std::string initialValue;
+};
+
+struct Trigger {
+    std::string name;
+    std::string description;
+    std::int32_t isComment = 0;
+    std::int32_t isEnabled = 0;
+    std::int32_t isCustomText = 0;
+    std::int32_t isInitiallyOff = 0;
+    std::int32_t runOnMapInit = 0;
+    std::int32_t categoryIndex = 0;
+    std::int32_t ecaCount = 0;
+    std::vector<Eca> ecas;
+};
+
+struct TriggerModel {
+    std::vector<TriggerCategory> categories;
+    std::vector<TriggerVariable> variables;
+    std::vector<Trigger> triggers;
+};
+
+// The one trigger model of a run: filled by convertTriggers, read afterwards
+// by convertCustomTextTriggers.
+TriggerModel& triggerModel();
+
+}  // namespace w3x

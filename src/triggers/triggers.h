@@ -1,0 +1,58 @@
+#pragma once
+
+// war3map.wtg, the trigger file, read in either of its two layouts into
+// TriggerModel and written in the classic layout, format version 7.
+//
+// Classic layout (format version v, 4 or 7; the writer always writes 7):
+//
+//   magic "WTG!", version v
+//   category count; each: index int32, name text, isComment int32 (v 7)
+//   one int32 (written as 2)
+//   variable count; each: name text, typeName text, flag int32, isArray
+//     int32, arraySize int32 (v 7), isInitialized int32, initialValue text
+//   trigger count; each: name text, description text, isComment int32 (v 7),
+//     isEnabled, isCustomText, isInitiallyOff, runOnMapInit, categoryIndex,
+//     ecaCount int32, then ecaCount entries (trigger_entries.h)
+//
+// Tree layout of the 1.32 editor (sub-version v, 4 or 7):
+//
+//   magic, marker 0x80000004, sub-version v, four int32 (skipped)
+//   five blocks: int32, count n, n int32 (all ignored)
+//   three int32 (ignored)
+//   variable count; each: the classic variable record, then two int32
+//   element count E (the root element included), the root element: int32,
+//     int32, text, int32, int32, and one more int32 with v 7
+//   E - 1 elements, each an int32 kind and then
+//     4   category: id int32, name text, isComment int32 (v 7), two int32
+//     8   trigger, 16 comment, 32 script: the classic trigger record with one
+//         more int32 after isComment, and the id of the parent element
+//         where the classic record has its categoryIndex
+//     64  variable: int32, text, int32 (the variables came above)
+//     any other kind: nothing more
+//
+// The tree's categories nest; 1.26 knows only a flat list. Every category
+// becomes a top-level one, numbered in file order, and each trigger belongs
+// to the category element that is its immediate parent (category 0 when the
+// parent is not a category). Comment and script elements become ordinary
+// triggers.
+
+#include <cstdint>
+
+#include "driver/stream_reader.h"
+#include "triggers/trigger_model.h"
+
+namespace w3x {
+
+// Both readers start just after the version (or the tree's sub-version) and
+// fill triggerModel().
+void readTreeTriggers(CStreamReader& stream, std::int32_t v);
+void readClassicTriggers(CStreamReader& stream, std::int32_t v);
+
+// Writes triggerModel() in the classic layout, format version 7.
+void writeTriggers(CStreamReader& stream);
+
+// The converter of war3map.wtg. Stops the run on a version it does not know,
+// on a function the 1.32 catalogue lacks and on a file that ends early.
+void convertTriggers(CStreamReader& stream);
+
+}  // namespace w3x
