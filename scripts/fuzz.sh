@@ -39,8 +39,12 @@ for target in build-fuzz/fuzz/fuzz_*; do
     for desc in $(seed_files "$name"); do
       bytes=$(mktemp)
       build-fuzz/w3x126-mapbuild encode "$desc" "$bytes"
-      for selector in 0 1 2 3; do
-        { printf "\\x0$selector"; cat "$bytes"; } > "$corpus/$(basename "$desc" .desc)-$selector-$(basename "$(dirname "$desc")")"
+      # The custom script target reads a trigger model description first:
+      # five triggers, the third a comment, as in the sample.
+      model=""
+      [ "$name" = customtext ] && model='\x05\x00\x00\x00\x04'
+      for selector in 0 1 2 3 4; do
+        { printf "\\x0$selector$model"; cat "$bytes"; } > "$corpus/$(basename "$desc" .desc)-$selector-$(basename "$(dirname "$desc")")"
       done
       rm -f "$bytes"
     done

@@ -29,8 +29,17 @@ void CStreamReader::readFixed(unsigned char* out, std::size_t n) {
         setstate(std::ios::failbit);
         return;
     }
-    const auto got = rdbuf()->sgetn(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    if (got < static_cast<std::streamsize>(n)) setstate(std::ios::eofbit | std::ios::failbit);
+    // Byte by byte through the buffer's inline fast path: for values of one
+    // to four bytes this is much cheaper than the virtual bulk read.
+    std::streambuf* buffer = rdbuf();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            setstate(std::ios::eofbit | std::ios::failbit);
+            return;
+        }
+        out[i] = static_cast<unsigned char>(c);
+    }
 }
 
 std::int32_t CStreamReader::readInt() {
@@ -89,7 +98,14 @@ void CStreamReader::resetForWriting() {
 }
 
 void CStreamReader::writeRaw(const void* data, std::size_t n) {
-    rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+    // Short values go through the buffer's inline fast path, texts in bulk.
+    std::streambuf* buffer = rdbuf();
+    const char* bytes = static_cast<const char*>(data);
+    if (n > 8) {
+        buffer->sputn(bytes, static_cast<std::streamsize>(n));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) buffer->sputc(bytes[i]);
 }
 
 void CStreamReader::writeInt(std::int32_t value) {

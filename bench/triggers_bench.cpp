@@ -1,0 +1,52 @@
+#include <sstream>
+
+#include "bench_support.h"
+#include "mapinfo/map_versions_set.h"
+#include "synthetic.h"
+#include "triggers/catalogue.h"
+#include "triggers/catalogue_set.h"
+#include "triggers/custom_text.h"
+#include "triggers/trigger_model.h"
+#include "triggers/triggers.h"
+
+namespace w3x::bench {
+namespace {
+
+void useSyntheticCatalogues() {
+    std::istringstream for132(synthesizeCatalogue(true));
+    std::istringstream for126(synthesizeCatalogue(false));
+    setCatalogues(parseTriggerData(for132), parseTriggerData(for126));
+    setMapVersions(132, 6114);
+}
+
+void Triggers(benchmark::State& state) {
+    useSyntheticCatalogues();
+    runConverter(state, synthesizeTriggers(5000, 30), convertTriggers);
+}
+BENCHMARK(Triggers)->Unit(benchmark::kMillisecond);
+
+void CustomText(benchmark::State& state) {
+    useSyntheticCatalogues();
+    CStreamReader triggers(synthesizeTriggers(5000, 1));
+    convertTriggers(triggers);  // the custom script entries follow these triggers
+    runConverter(state, synthesizeCustomText(5000), convertCustomTextTriggers);
+}
+BENCHMARK(CustomText)->Unit(benchmark::kMillisecond);
+
+void Catalogue(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "Function" + std::to_string(i) + "=0,integer,unit,player,real\n";
+        if (i % 1000 == 0) text += "[TriggerCalls]\n";
+    }
+    for (auto _ : state) {
+        std::istringstream in(text);
+        benchmark::DoNotOptimize(parseTriggerData(in));
+    }
+    state.counters["read"] = benchmark::Counter(static_cast<double>(state.iterations()) * text.size(),
+                                                benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+}
+BENCHMARK(Catalogue)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace w3x::bench
