@@ -2,10 +2,10 @@
 # Installs what the project needs from Debian's packages, when it is missing:
 # the compilers (g++ for the tool, clang for the fuzzers, mingw-w64 for the
 # Windows compile check), CMake, StormLib, GoogleTest, Google Benchmark and
-# StormLib's smpq.
+# StormLib's smpq, and GNU time for the memory tests.
 set -euo pipefail
 
-packages=(g++ cmake make libstorm-dev libgtest-dev libbenchmark-dev smpq
+packages=(g++ cmake make libstorm-dev libgtest-dev libbenchmark-dev smpq time
           clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
 missing=()
 for p in "${packages[@]}"; do

@@ -110,7 +110,10 @@ FileStamp stamp(const std::string& path) {
 
 }  // namespace
 
-RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser) {
+namespace {
+
+RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& args, int asUser,
+                    bool measureMemory) {
     // Output goes to unlinked temporary files, so nothing is left in the
     // workspace and a large output cannot block the child.
     char outName[] = "/tmp/w3x126-out-XXXXXX";
@@ -121,7 +124,15 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
     ::unlink(outName);
     ::unlink(errName);
 
-    std::vector<std::string> argvStrings{W3X126_BINARY};
+    char memoryName[] = "/tmp/w3x126-mem-XXXXXX";
+    std::vector<std::string> argvStrings;
+    if (measureMemory) {
+        const int memoryFd = ::mkstemp(memoryName);
+        if (memoryFd < 0) throw std::runtime_error("mkstemp failed");
+        ::close(memoryFd);
+        argvStrings = {"/usr/bin/time", "-f", "%M", "-o", memoryName};
+    }
+    argvStrings.push_back(W3X126_BINARY);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
@@ -145,6 +156,11 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     RunResult result;
+    if (measureMemory) {
+        std::ifstream memory(memoryName);
+        memory >> result.peakMemoryKilobytes;
+        ::unlink(memoryName);
+    }
     result.output = readDescriptor(outFd);
     result.errors = readDescriptor(errFd);
     ::close(outFd);
@@ -153,13 +169,9 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
     return result;
 }
 
-RunResult runOnMap(const Workspace& workspace, const std::string& mapName) {
-    return runOnMapAs(workspace, mapName, -1);
-}
-
-RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int asUser) {
+RunResult runOnMapChecked(const Workspace& workspace, const std::string& mapName, int asUser, bool measureMemory) {
     const FileStamp before = stamp(workspace.path(mapName));
-    RunResult result = runTool(workspace, {mapName}, asUser);
+    RunResult result = runBinary(workspace, {mapName}, asUser, measureMemory);
     const FileStamp after = stamp(workspace.path(mapName));
     EXPECT_TRUE(before.bytes == after.bytes) << "the input map " << mapName << " was written";
     EXPECT_EQ(before.modified.tv_sec, after.modified.tv_sec) << "the input map's time changed";
@@ -167,6 +179,24 @@ RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errors, "");
     return result;
+}
+
+}  // namespace
+
+RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser) {
+    return runBinary(workspace, args, asUser, false);
+}
+
+RunResult runOnMap(const Workspace& workspace, const std::string& mapName) {
+    return runOnMapChecked(workspace, mapName, -1, false);
+}
+
+RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int asUser) {
+    return runOnMapChecked(workspace, mapName, asUser, false);
+}
+
+RunResult runOnMapMeasured(const Workspace& workspace, const std::string& mapName) {
+    return runOnMapChecked(workspace, mapName, -1, true);
 }
 
 std::string win1251(std::string_view utf8) {

@@ -47,6 +47,7 @@ struct RunResult {
     std::string output;  // standard output, exactly as written
     std::string errors;  // standard error (the tool writes none)
     int exitStatus = -1;
+    long peakMemoryKilobytes = -1;  // the run's peak resident memory, when measured
 };
 
 // Starts the binary in the workspace with these arguments (argv[1...]); with
@@ -58,6 +59,10 @@ RunResult runTool(const Workspace& workspace, const std::vector<std::string>& ar
 // that nothing went to standard error.
 RunResult runOnMap(const Workspace& workspace, const std::string& mapName);
 RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int asUser);
+
+// runOnMap, measuring the run's peak memory with /usr/bin/time. (A child
+// forked from the test process would count the test's own pages as its own.)
+RunResult runOnMapMeasured(const Workspace& workspace, const std::string& mapName);
 
 // UTF-8 text to Windows-1251 bytes, through the C library's iconv, so that
 // expected console lines do not come from the tool's own tables.
