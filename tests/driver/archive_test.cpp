@@ -9,6 +9,7 @@
 #include <StormLib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "mapbuilder/mpq_builder.h"
@@ -179,7 +180,12 @@ TEST(Archive, UnwritableDestinationFolderReportsTheSystemCode) {
     const RunResult run = runOnMapAs(ws, "maps/m.w3x", ::geteuid() == 0 ? 65534 : ::geteuid());
     EXPECT_EQ(run.output, failedTranscript({"Копирование карты..."}, "Ошибка при копировании карты! Номер ошибки: 13"));
     ::chmod(ws.path("maps").c_str(), 0755);
-    EXPECT_EQ(ws.files(), (std::set<std::string>{"maps", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
+    // Nothing next to the map: no copy and no temporary of one.
+    std::set<std::string> inMaps;
+    for (const auto& entry : std::filesystem::directory_iterator(ws.path("maps"))) {
+        inMaps.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(inMaps, std::set<std::string>{"m.w3x"});
 }
 
 }  // namespace

@@ -132,7 +132,15 @@ RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& 
         ::close(memoryFd);
         argvStrings = {"/usr/bin/time", "-f", "%M", "-o", memoryName};
     }
-    argvStrings.push_back(W3X126_BINARY);
+    // Another user may not reach the build folder; a copy of the binary in
+    // the workspace, which that user can enter, runs the same code.
+    std::string binary = W3X126_BINARY;
+    if (asUser >= 0 && static_cast<uid_t>(asUser) != ::geteuid()) {
+        binary = workspace.path(".w3x126");
+        std::filesystem::copy_file(W3X126_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(binary, std::filesystem::perms(0755));
+    }
+    argvStrings.push_back(binary);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
