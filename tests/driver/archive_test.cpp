@@ -21,8 +21,7 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ArchiveOptions;
 
-const std::vector<std::string> kConverted = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
-                                             "war3map.doo", "war3map.w3c", "war3map.w3u"};
+const std::vector<std::string>& kConverted = kConvertedEntries;
 
 // A map with many entries the tool does not touch, of several sizes, some
 // larger than one archive sector.

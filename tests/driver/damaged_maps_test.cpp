@@ -16,25 +16,7 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ByteWriter;
 
-const std::vector<std::string> kOrder = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
-                                         "war3map.doo", "war3map.w3c", "war3map.w3u"};
-
 const std::string kGeneral = "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
-
-// Console lines up to the converter of `entry`: every entry before it in
-// full, then its open, read and convert lines.
-std::vector<std::string> linesUpTo(const std::string& entry) {
-    std::vector<std::string> lines = startLines();
-    for (const std::string& name : kOrder) {
-        std::vector<std::string> four = entryLines(name);
-        if (name == entry) {
-            lines.insert(lines.end(), four.begin(), four.begin() + 3);
-            break;
-        }
-        lines.insert(lines.end(), four.begin(), four.end());
-    }
-    return lines;
-}
 
 // The minimal file with the int32 at `offset` (from the end when negative)
 // replaced by `value`.
@@ -75,7 +57,7 @@ TEST_P(DamagedMaps, EndInAMessageWithMemoryInProportion) {
     const long mapKilobytes = static_cast<long>(ws.readFile("m.w3x").size() / 1024);
 
     const RunResult run = runOnMapMeasured(ws, "m.w3x");
-    EXPECT_EQ(run.output, failedTranscript(linesUpTo(c.entry), c.message));
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), c.message));
     EXPECT_FALSE(ws.exists("m_CONVERTED.w3x"));
     EXPECT_LT(run.peakMemoryKilobytes, 2 * mapKilobytes)
         << "peak " << run.peakMemoryKilobytes << " KB for a map of " << mapKilobytes << " KB";

@@ -15,8 +15,7 @@ namespace {
 
 using mapbuilder::ArchiveEntry;
 
-const std::vector<std::string> kAllEntries = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
-                                              "war3map.doo", "war3map.w3c", "war3map.w3u"};
+const std::vector<std::string>& kAllEntries = kConvertedEntries;
 
 void prepare(const Workspace& ws, const std::vector<ArchiveEntry>& entries, const std::string& mapName = "m.w3x") {
     ws.writeCatalogues(minimalCatalogue(), minimalCatalogue());

@@ -30,8 +30,7 @@ TEST(Sample, ConvertsToTheExpectedEntries) {
     ws.writeFile("Sample132.w3x", mapbuilder::loadEntryFile(kSamples + "/Sample132.w3x"));
 
     const RunResult run = runOnMap(ws, "Sample132.w3x");
-    EXPECT_EQ(run.output, completeTranscript({"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
-                                              "war3map.doo", "war3map.w3c", "war3map.w3u"}));
+    EXPECT_EQ(run.output, completeTranscript(kConvertedEntries));
 
     const mapbuilder::Manifest expected = mapbuilder::loadManifest(kSamples + "/sample132/expected/manifest.txt");
     const auto converted = mapbuilder::readArchive(ws.path("Sample132_CONVERTED.w3x"));

@@ -20,22 +20,6 @@ using mapbuilder::ByteWriter;
 
 const std::string kCorruptMap = "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
 
-// The entries before war3map.w3u in the order of a run.
-const std::vector<std::string> kEntriesBeforeUnitObjects = {"war3map.w3i", "war3map.wtg", "war3map.wct",
-                                                            "war3mapUnits.doo", "war3map.doo", "war3map.w3c"};
-
-// The console up to the failing entry's convert line.
-std::vector<std::string> linesUntilPatching(const std::vector<std::string>& convertedBefore,
-                                            const std::string& failing) {
-    std::vector<std::string> all = startLines();
-    for (const std::string& name : convertedBefore) {
-        for (std::string& line : entryLines(name)) all.push_back(std::move(line));
-    }
-    std::vector<std::string> failingLines = entryLines(failing);
-    all.insert(all.end(), failingLines.begin(), failingLines.begin() + 3);  // open, read, patch
-    return all;
-}
-
 // A 1.32 unit object file: the team colour of a custom unit set to slot 14.
 std::string unitObjects132() {
     ByteWriter w;
@@ -68,9 +52,7 @@ TEST(MapFilesEndToEnd, Map132ConvertsByteExact) {
     ws.buildMap("m.w3x", entries);
 
     const RunResult run = runOnMap(ws, "m.w3x");
-    std::vector<std::string> all = kEntriesBeforeUnitObjects;
-    all.push_back("war3map.w3u");
-    EXPECT_EQ(run.output, completeTranscript(all));
+    EXPECT_EQ(run.output, completeTranscript(kConvertedEntries));
     const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
     ASSERT_TRUE(converted.count("war3map.w3i"));
     ASSERT_TRUE(converted.count("war3map.w3u"));
@@ -98,10 +80,7 @@ TEST_P(MapFilesDamage, StopWithMessageAndLeaveNoCopy) {
     ws.buildMap("m.w3x", entries);
 
     const RunResult run = runOnMap(ws, "m.w3x");
-    const std::string entry = c.entry;
-    const std::vector<std::string> before =
-        entry == "war3map.w3i" ? linesUntilPatching({}, entry) : linesUntilPatching(kEntriesBeforeUnitObjects, entry);
-    EXPECT_EQ(run.output, failedTranscript(before, c.message));
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), c.message));
     EXPECT_FALSE(ws.exists("m_CONVERTED.w3x"));
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
 }

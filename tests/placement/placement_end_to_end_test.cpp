@@ -19,26 +19,6 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ByteWriter;
 
-// Entries in the order the run converts them.
-const std::vector<std::string> kOrder = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
-                                         "war3map.doo", "war3map.w3c", "war3map.w3u"};
-
-// What the console shows before the message when `failing` stops the run:
-// every entry before it converted, then its open, read and convert lines.
-std::vector<std::string> linesBeforeFailureIn(const std::string& failing) {
-    std::vector<std::string> lines = startLines();
-    for (const std::string& name : kOrder) {
-        std::vector<std::string> entry = entryLines(name);
-        if (name == failing) {
-            lines.insert(lines.end(), entry.begin(), entry.end() - 1);
-            return lines;
-        }
-        lines.insert(lines.end(), entry.begin(), entry.end());
-    }
-    ADD_FAILURE() << "not converted by the run: " << failing;
-    return lines;
-}
-
 // A doodad record at game version 0, format 8, with no drop sets.
 ByteWriter doodad() {
     ByteWriter w;
@@ -96,7 +76,7 @@ TEST_P(DamagedPlacementFiles, StopWithGeneralMessageAndLeaveNoCopy) {
     ws.buildMap("m.w3x", entries);
 
     const RunResult run = runOnMap(ws, "m.w3x");
-    EXPECT_EQ(run.output, failedTranscript(linesBeforeFailureIn(c.entry), kGeneralMessageUtf8));
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), kGeneralMessageUtf8));
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
 }
 
@@ -148,7 +128,7 @@ TEST(PlacementRun, ConvertsAllThreeFiles) {
     ws.writeCatalogues(minimalCatalogue(), minimalCatalogue());
     ws.buildMap("m.w3x", entries);
     const RunResult run = runOnMap(ws, "m.w3x");
-    ASSERT_EQ(run.output, completeTranscript(kOrder));
+    ASSERT_EQ(run.output, completeTranscript(kConvertedEntries));
     const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
 
     ByteWriter doodadsOut;

@@ -240,6 +240,24 @@ std::vector<std::string> entryLines(const std::string& entryName) {
 
 std::string pauseLine() { return "Для продолжения нажмите любую клавишу . . ."; }
 
+const std::vector<std::string> kConvertedEntries = {"war3map.w3i",      "war3map.wtg", "war3map.wct",
+                                                    "war3mapUnits.doo", "war3map.doo", "war3map.w3c",
+                                                    "war3map.w3u"};
+
+std::vector<std::string> linesUntilConverting(const std::string& entry) {
+    std::vector<std::string> lines = startLines();
+    for (const std::string& name : kConvertedEntries) {
+        std::vector<std::string> four = entryLines(name);
+        if (name == entry) {
+            lines.insert(lines.end(), four.begin(), four.begin() + 3);  // open, read, convert
+            return lines;
+        }
+        lines.insert(lines.end(), four.begin(), four.end());
+    }
+    ADD_FAILURE() << "not an entry the run converts: " << entry;
+    return lines;
+}
+
 std::string completeTranscript(const std::vector<std::string>& entryNames) {
     std::vector<std::string> all = startLines();
     for (const std::string& name : entryNames) {

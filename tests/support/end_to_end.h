@@ -76,6 +76,13 @@ std::vector<std::string> startLines();
 std::vector<std::string> entryLines(const std::string& entryName);
 std::string pauseLine();
 
+// The seven entries a run converts, in its order.
+extern const std::vector<std::string> kConvertedEntries;
+
+// The console before the message of a run that stops inside the converter of
+// `entry`: every entry before it converted, then its open, read and convert lines.
+std::vector<std::string> linesUntilConverting(const std::string& entry);
+
 // The whole console of a run that completes, for these entries in order.
 std::string completeTranscript(const std::vector<std::string>& entryNames);
 

@@ -151,18 +151,6 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-// The console up to the convert line of the failing entry.
-std::vector<std::string> linesBefore(const std::string& failingEntry) {
-    std::vector<std::string> lines = startLines();
-    for (const std::string& entry : {std::string("war3map.w3i"), std::string("war3map.wtg")}) {
-        if (entry == failingEntry) break;
-        for (std::string& line : entryLines(entry)) lines.push_back(std::move(line));
-    }
-    std::vector<std::string> failing = entryLines(failingEntry);
-    lines.insert(lines.end(), failing.begin(), failing.begin() + 3);
-    return lines;
-}
-
 class TriggerRunFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(TriggerRunFailures, PrintMessageAndLeaveNoCopy) {
@@ -170,7 +158,7 @@ TEST_P(TriggerRunFailures, PrintMessageAndLeaveNoCopy) {
     Workspace ws;
     prepare(ws, mapWith(c.triggers, c.customText));
     const RunResult run = runOnMap(ws, "m.w3x");
-    EXPECT_EQ(run.output, failedTranscript(linesBefore(c.failingEntry), c.message));
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.failingEntry), c.message));
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
 }
 
