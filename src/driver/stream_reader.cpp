@@ -1,6 +1,7 @@
 #include "driver/stream_reader.h"
 
 #include <cstring>
+#include <limits>
 #include <istream>
 
 namespace w3x {
@@ -24,22 +25,37 @@ void storeLittleEndian32(std::uint32_t v, unsigned char* b) {
 CStreamReader::CStreamReader(std::string bytes)
     : std::stringstream(std::move(bytes), std::ios::in | std::ios::out | std::ios::binary) {}
 
+namespace {
+
+// The buffer's get and put areas, which a stream may not touch directly: a
+// value of four bytes or fewer is copied in one step when the area holds it,
+// instead of through the buffer's general (virtual) bulk copy.
+struct BufferAreas : std::streambuf {
+    static char* next(std::streambuf& b) { return (b.*&BufferAreas::gptr)(); }
+    static char* end(std::streambuf& b) { return (b.*&BufferAreas::egptr)(); }
+    static void advance(std::streambuf& b, int n) { (b.*&BufferAreas::gbump)(n); }
+    static char* nextPut(std::streambuf& b) { return (b.*&BufferAreas::pptr)(); }
+    static char* endPut(std::streambuf& b) { return (b.*&BufferAreas::epptr)(); }
+    static void advancePut(std::streambuf& b, int n) { (b.*&BufferAreas::pbump)(n); }
+};
+
+}  // namespace
+
 void CStreamReader::readFixed(unsigned char* out, std::size_t n) {
     if (!good()) {
         setstate(std::ios::failbit);
         return;
     }
-    // Byte by byte through the buffer's inline fast path: for values of one
-    // to four bytes this is much cheaper than the virtual bulk read.
-    std::streambuf* buffer = rdbuf();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            setstate(std::ios::eofbit | std::ios::failbit);
-            return;
-        }
-        out[i] = static_cast<unsigned char>(c);
+    std::streambuf& buffer = *rdbuf();
+    const char* next = BufferAreas::next(buffer);
+    if (next != nullptr && static_cast<std::size_t>(BufferAreas::end(buffer) - next) >= n) {
+        std::memcpy(out, next, n);
+        BufferAreas::advance(buffer, static_cast<int>(n));
+        return;
     }
+    // Near the end: take what remains; the missing bytes stay zero.
+    const auto got = buffer.sgetn(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    if (got < static_cast<std::streamsize>(n)) setstate(std::ios::eofbit | std::ios::failbit);
 }
 
 std::int32_t CStreamReader::readInt() {
@@ -70,10 +86,26 @@ std::string CStreamReader::readId() {
 }
 
 std::string CStreamReader::readString() {
-    // getline with a zero delimiter has exactly the text rules: the zero is
-    // consumed and not kept, the end of the data sets eof, and taking nothing
-    // at all (neither a byte nor the zero) sets fail as well.
     std::string text;
+    if (good()) {
+        // The usual case, a text whose zero byte lies ahead in the buffer,
+        // without the general line reader's per-call set-up.
+        std::streambuf& buffer = *rdbuf();
+        const char* next = BufferAreas::next(buffer);
+        const char* end = BufferAreas::end(buffer);
+        if (next != nullptr && end - next <= std::numeric_limits<int>::max()) {
+            const void* zero = std::memchr(next, '\0', static_cast<std::size_t>(end - next));
+            if (zero != nullptr) {
+                text.assign(next, static_cast<const char*>(zero));
+                BufferAreas::advance(buffer, static_cast<int>(text.size() + 1));
+                return text;
+            }
+        }
+    }
+    // Everything else goes through getline with a zero delimiter, which has
+    // exactly the text rules: the zero is consumed and not kept, the end of
+    // the data sets eof, and taking nothing at all (neither a byte nor the
+    // zero) sets fail as well.
     std::getline(*this, text, '\0');
     return text;
 }
@@ -98,14 +130,14 @@ void CStreamReader::resetForWriting() {
 }
 
 void CStreamReader::writeRaw(const void* data, std::size_t n) {
-    // Short values go through the buffer's inline fast path, texts in bulk.
-    std::streambuf* buffer = rdbuf();
-    const char* bytes = static_cast<const char*>(data);
-    if (n > 8) {
-        buffer->sputn(bytes, static_cast<std::streamsize>(n));
+    std::streambuf& buffer = *rdbuf();
+    char* next = BufferAreas::nextPut(buffer);
+    if (n <= 8 && next != nullptr && static_cast<std::size_t>(BufferAreas::endPut(buffer) - next) >= n) {
+        std::memcpy(next, data, n);
+        BufferAreas::advancePut(buffer, static_cast<int>(n));
         return;
     }
-    for (std::size_t i = 0; i < n; ++i) buffer->sputc(bytes[i]);
+    buffer.sputn(static_cast<const char*>(data), static_cast<std::streamsize>(n));
 }
 
 void CStreamReader::writeInt(std::int32_t value) {
