@@ -1,6 +1,9 @@
 // The whole run against the archive work alone, on a large synthetic map.
 //
-//   w3x126-bench-run [RUNS]
+//   w3x126-bench-run [RUNS] [--keep]
+//
+// With --keep the map, its catalogues and the last converted copy stay in
+// the printed folder, for profiling the tool on them.
 //
 // Builds a map of about 64 MB (the seven converted entries about 20 MB
 // together, the rest imports that do not compress), then times, alternately,
@@ -118,7 +121,15 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int runs = 5;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--keep") {
+            keep = true;
+        } else {
+            runs = std::max(1, std::atoi(argv[i]));
+        }
+    }
     const std::string binary = W3X126_BINARY;
     const std::string dir = std::filesystem::temp_directory_path() / ("w3x126-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -177,6 +188,10 @@ int main(int argc, char** argv) {
     std::printf("peak memory, archive:  %.1f MB (what StormLib and the copy need)\n", alonePeak / 1024.0);
     std::printf("difference:            %.1f MB = %.2f x the largest entry\n", (toolPeak - alonePeak) / 1024.0,
                 (toolPeak - alonePeak) * 1024.0 / static_cast<double>(largestEntry));
-    std::filesystem::remove_all(dir);
+    if (keep) {
+        std::printf("kept in:               %s\n", dir.c_str());
+    } else {
+        std::filesystem::remove_all(dir);
+    }
     return 0;
 }

@@ -409,6 +409,8 @@ void writeMapInfo(CStreamReader& stream) {
 void convertMapInfo(CStreamReader& stream) {
     readMapInfo(stream);
     writeMapInfo(stream);
+    // Written: nothing reads the model again in this run.
+    mapInfo = MapInfo{};
 }
 
 }  // namespace w3x

@@ -121,7 +121,7 @@ struct MapInfo {
 };
 
 // The map information model of the run: filled by readMapInfo, consumed by
-// writeMapInfo.
+// writeMapInfo, and emptied by convertMapInfo once written.
 extern MapInfo mapInfo;
 
 // Reads the whole file from the start of the stream into mapInfo and publishes

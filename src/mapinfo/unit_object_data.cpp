@@ -139,6 +139,8 @@ void writeUnitObjectData(CStreamReader& stream) {
 void convertUnitObjectData(CStreamReader& stream) {
     readUnitObjectData(stream);
     writeUnitObjectData(stream);
+    // Written: nothing reads the model again in this run.
+    unitObjectData = UnitObjectData{};
 }
 
 }  // namespace w3x

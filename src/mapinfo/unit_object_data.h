@@ -39,7 +39,8 @@ struct UnitObjectData {
 };
 
 // The unit object data model of the run: filled by readUnitObjectData,
-// consumed by writeUnitObjectData.
+// consumed by writeUnitObjectData, and emptied by convertUnitObjectData once
+// written.
 extern UnitObjectData unitObjectData;
 
 // Reads the format version and both tables into unitObjectData; bytes behind

@@ -121,6 +121,8 @@ void writeDoodads(CStreamReader& stream) {
 void convertDoodads(CStreamReader& stream) {
     readDoodads(stream);
     writeDoodads(stream);
+    // Written: nothing reads the model again in this run.
+    model = DoodadModel{};
 }
 
 }  // namespace w3x

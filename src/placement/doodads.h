@@ -58,7 +58,7 @@ struct SpecialDoodad {
 };
 
 // The file's model for the run: filled by readDoodads, written by
-// writeDoodads.
+// writeDoodads, and emptied by convertDoodads once written.
 struct DoodadModel {
     std::vector<DoodadPlacement> doodads;
     std::vector<SpecialDoodad> specialDoodads;

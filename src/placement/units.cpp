@@ -203,6 +203,8 @@ void writeUnits(CStreamReader& stream) {
 void convertUnits(CStreamReader& stream) {
     readUnits(stream);
     writeUnits(stream);
+    // Written: nothing reads the model again in this run.
+    model = UnitModel{};
 }
 
 }  // namespace w3x

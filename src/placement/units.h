@@ -99,7 +99,7 @@ struct UnitPlacement {
 };
 
 // The file's model for the run: filled by readUnits, pruned and written by
-// writeUnits.
+// writeUnits, and emptied by convertUnits once written.
 struct UnitModel {
     std::vector<UnitPlacement> units;
 };

@@ -75,6 +75,10 @@ void convertCustomTextTriggers(CStreamReader& stream) {
     readCustomTextTriggers(stream);
     stream.resetForWriting();
     writeCustomTextTriggers(stream);
+    // Written: nothing reads either model again in this run, and the trigger
+    // model of a large map holds several times its file's size.
+    model = CustomTextModel{};
+    triggerModel() = TriggerModel{};
 }
 
 }  // namespace w3x

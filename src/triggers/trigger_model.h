@@ -91,7 +91,7 @@ struct TriggerModel {
 };
 
 // The one trigger model of a run: filled by convertTriggers, read afterwards
-// by convertCustomTextTriggers.
+// by convertCustomTextTriggers, which empties it when done.
 TriggerModel& triggerModel();
 
 }  // namespace w3x
