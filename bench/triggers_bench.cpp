@@ -26,10 +26,26 @@ void Triggers(benchmark::State& state) {
 BENCHMARK(Triggers)->Unit(benchmark::kMillisecond);
 
 void CustomText(benchmark::State& state) {
-    useSyntheticCatalogues();
-    CStreamReader triggers(synthesizeTriggers(5000, 1));
-    convertTriggers(triggers);  // the custom script entries follow these triggers
-    runConverter(state, synthesizeCustomText(5000), convertCustomTextTriggers);
+    const std::string input = synthesizeCustomText(5000);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        // The custom script entries follow the triggers of the trigger model,
+        // which the converter empties when done: five thousand, none a
+        // comment, set up outside the timing.
+        state.PauseTiming();
+        triggerModel() = TriggerModel{};
+        triggerModel().triggers.resize(5000);
+        state.ResumeTiming();
+        CStreamReader stream(input);
+        convertCustomTextTriggers(stream);
+        const std::string output = stream.contents();
+        written = output.size();
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.counters["read"] = benchmark::Counter(static_cast<double>(state.iterations()) * input.size(),
+                                                benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+    state.counters["written"] = benchmark::Counter(static_cast<double>(state.iterations()) * written,
+                                                   benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 BENCHMARK(CustomText)->Unit(benchmark::kMillisecond);
 
