@@ -3,7 +3,12 @@
 //   w3x126-bench-run [RUNS] [--keep]
 //
 // With --keep the map, its catalogues and the last converted copy stay in
-// the printed folder, for profiling the tool on them.
+// the printed folder, for profiling the tool on them;
+//
+//   w3x126-bench-run --archive-only MAP
+//
+// does the archive work alone once on MAP, for counting its instructions
+// (valgrind --tool=callgrind) against the tool's on the same map.
 //
 // Builds a map of about 64 MB (the seven converted entries about 20 MB
 // together, the rest imports that do not compress), then times, alternately,
@@ -121,6 +126,11 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--archive-only") {
+        const std::string map = argv[2];
+        archiveWorkAlone(map, map.substr(0, map.size() - 4) + "_ALONE.w3x");
+        return 0;
+    }
     int runs = 5;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {

@@ -140,7 +140,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         convertMapFile(kind, stream);
 
         printStage(messages::kRewriting, entryName);
-        newContent = stream.contents();
+        newContent = stream.takeContents();
     }
     replaceMapEntry(archive, fileHandle, entryName, newContent);
 }

@@ -168,4 +168,10 @@ void CStreamReader::writeString(const std::string& text) {
 
 std::string CStreamReader::contents() const { return str(); }
 
+std::string CStreamReader::takeContents() {
+    std::string bytes = std::move(*rdbuf()).str();
+    resetForWriting();
+    return bytes;
+}
+
 }  // namespace w3x

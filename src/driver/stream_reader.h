@@ -68,6 +68,10 @@ public:
     // reset, the bytes it was built from.
     std::string contents() const;
 
+    // The same bytes, moved out of the stream instead of copied; the stream
+    // is left empty. For the pipeline, which takes a converter's output once.
+    std::string takeContents();
+
 private:
     // Fixed-size read into a zero-filled buffer, with the flag rules above.
     void readFixed(unsigned char* out, std::size_t n);

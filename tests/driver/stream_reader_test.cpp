@@ -157,6 +157,16 @@ TEST(StreamWrite, UntouchedStreamHandsBackItsBytes) {
     EXPECT_EQ(stream.contents(), bytes);
 }
 
+TEST(StreamWrite, TakingTheContentsLeavesTheStreamEmpty) {
+    CStreamReader written("old");
+    written.resetForWriting();
+    written.writeString("new");
+    EXPECT_EQ(written.takeContents(), "new\0"s);
+    EXPECT_EQ(written.contents(), "");
+    CStreamReader untouched("as built"s);
+    EXPECT_EQ(untouched.takeContents(), "as built");
+}
+
 TEST(StreamWrite, FloatsKeepEveryBit) {
     // Negative zero, a quiet NaN with payload, a signalling NaN, an infinity.
     for (const std::uint32_t bits : {0x80000000u, 0x7fc12345u, 0x7f800001u, 0xff800000u, 0x3f800000u}) {
