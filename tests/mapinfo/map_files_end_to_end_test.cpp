@@ -74,12 +74,7 @@ class MapFilesDamage : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(MapFilesDamage, StopWithMessageAndLeaveNoCopy) {
     const DamageCase& c = GetParam();
     Workspace ws;
-    std::vector<ArchiveEntry> entries = minimalMapEntries();
-    setEntry(entries, c.entry, c.bytes);
-    ws.writeCatalogues(minimalCatalogue(), minimalCatalogue());
-    ws.buildMap("m.w3x", entries);
-
-    const RunResult run = runOnMap(ws, "m.w3x");
+    const RunResult run = runOnMinimalMapWith(ws, c.entry, c.bytes);
     EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), c.message));
     EXPECT_FALSE(ws.exists("m_CONVERTED.w3x"));
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));

@@ -351,6 +351,14 @@ void removeEntry(std::vector<ArchiveEntry>& entries, const std::string& name) {
                   entries.end());
 }
 
+RunResult runOnMinimalMapWith(const Workspace& workspace, const std::string& entry, std::string bytes) {
+    std::vector<ArchiveEntry> entries = minimalMapEntries();
+    setEntry(entries, entry, std::move(bytes));
+    workspace.writeCatalogues(minimalCatalogue(), minimalCatalogue());
+    workspace.buildMap("m.w3x", entries);
+    return runOnMap(workspace, "m.w3x");
+}
+
 std::string minimalCatalogue() { return "[TriggerTypes]\ninteger=0\n"; }
 
 }  // namespace w3x::testing

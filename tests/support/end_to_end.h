@@ -106,6 +106,11 @@ std::vector<mapbuilder::ArchiveEntry> minimalMapEntries();
 void setEntry(std::vector<mapbuilder::ArchiveEntry>& entries, const std::string& name, std::string bytes);
 void removeEntry(std::vector<mapbuilder::ArchiveEntry>& entries, const std::string& name);
 
+// Builds "m.w3x" in the workspace from the minimal entries with `entry`
+// replaced by `bytes`, writes minimal catalogues, and runs the tool on it
+// (through runOnMap, so the input is checked too).
+RunResult runOnMinimalMapWith(const Workspace& workspace, const std::string& entry, std::string bytes);
+
 // Catalogue text that makes every name the minimal map uses known.
 std::string minimalCatalogue();
 
