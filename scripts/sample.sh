@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/setup.sh
+scripts/setup.sh --tool
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW3X126_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target w3x126
 

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages, when it is missing:
-# the compilers (g++ for the tool, clang for the fuzzers, mingw-w64 for the
-# Windows compile check), CMake, StormLib, GoogleTest, Google Benchmark and
-# StormLib's smpq, and GNU time for the memory tests.
+# Installs what the project needs from Debian's packages, when it is missing.
+#
+#   scripts/setup.sh           everything the tests need: the compilers (g++
+#                              for the tool, clang for the fuzzers, mingw-w64
+#                              for the Windows compile check), CMake, StormLib,
+#                              GoogleTest, Google Benchmark, StormLib's smpq
+#                              and GNU time for the memory tests
+#   scripts/setup.sh --tool    only what building the tool needs
 set -euo pipefail
 
-packages=(g++ cmake make libstorm-dev libgtest-dev libbenchmark-dev smpq time
-          clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
+packages=(g++ cmake make libstorm-dev)
+if [ "${1:-}" != "--tool" ]; then
+  packages+=(libgtest-dev libbenchmark-dev smpq time clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
