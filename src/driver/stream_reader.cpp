@@ -116,7 +116,14 @@ void CStreamReader::skip(std::uint32_t n) {
         setstate(std::ios::failbit);
         return;
     }
-    rdbuf()->pubseekoff(static_cast<std::streamoff>(n), std::ios::cur, std::ios::in);
+    std::streambuf& buffer = *rdbuf();
+    const char* next = BufferAreas::next(buffer);
+    if (next != nullptr && n <= static_cast<std::size_t>(BufferAreas::end(buffer) - next) &&
+        n <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        BufferAreas::advance(buffer, static_cast<int>(n));
+        return;
+    }
+    buffer.pubseekoff(static_cast<std::streamoff>(n), std::ios::cur, std::ios::in);
 }
 
 std::size_t CStreamReader::bytesLeft() {
