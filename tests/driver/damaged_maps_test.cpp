@@ -16,7 +16,7 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ByteWriter;
 
-const std::string kGeneral = "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+const std::string& kGeneral = kGeneralMessage;
 
 // The minimal file with the int32 at `offset` (from the end when negative)
 // replaced by `value`.

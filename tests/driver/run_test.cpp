@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OtherExtension", [](const Workspace& ws) { ws.writeFile("m.zip", "x"); }, {"m.zip"}, {kCopying},
                     "Файл не является архивом карты!"},
         FailureCase{"PathShorterThanExtension", [](const Workspace&) {}, {"m.w"}, {kCopying},
-                    "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!"},
+                    kGeneralMessage},
         FailureCase{"MissingMapCannotBeCopied", [](const Workspace&) {}, {"absent.w3x"}, {kCopying},
                     "Ошибка при копировании карты! Номер ошибки: 2"},
         // A folder in the copy's place cannot be replaced by a file.

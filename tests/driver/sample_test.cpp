@@ -25,9 +25,9 @@ TEST(Sample, CommittedMapMatchesItsDescription) {
 
 TEST(Sample, ConvertsToTheExpectedEntries) {
     Workspace ws;
-    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::loadEntryFile(kSamples + "/TriggerData_JNGP_32.txt"));
-    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::loadEntryFile(kSamples + "/TriggerData_JNGP_26.txt"));
-    ws.writeFile("Sample132.w3x", mapbuilder::loadEntryFile(kSamples + "/Sample132.w3x"));
+    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_32.txt"));
+    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
+    ws.writeFile("Sample132.w3x", mapbuilder::readFileBytes(kSamples + "/Sample132.w3x"));
 
     const RunResult run = runOnMap(ws, "Sample132.w3x");
     EXPECT_EQ(run.output, completeTranscript(kConvertedEntries));

@@ -18,7 +18,7 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ByteWriter;
 
-const std::string kCorruptMap = "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+const std::string& kCorruptMap = kGeneralMessage;
 
 // A 1.32 unit object file: the team colour of a custom unit set to slot 14.
 std::string unitObjects132() {

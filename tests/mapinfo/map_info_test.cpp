@@ -14,6 +14,7 @@
 #include "mapinfo/map_versions_set.h"
 #include "mapinfo/w3i_samples.h"
 #include "support/end_to_end.h"
+#include "support/in_process.h"
 
 namespace w3x {
 namespace {
@@ -22,20 +23,11 @@ using mapbuilder::ByteWriter;
 using testing::bytesMatch;
 using namespace w3i;
 
-const std::string kCorruptMap =
-    testing::win1251("Произошла непредвиденная ошибка, возможно карта изначально была повреждена!");
+const std::string kCorruptMap = testing::win1251(testing::kGeneralMessage);
 const std::string kMapTooNew = testing::win1251("Версия карты выше 1.32 не поддерживается!");
 
 // The message a conversion stops with, or "" when it completes.
-std::string stopMessage(const std::string& input) {
-    CStreamReader stream(input);
-    try {
-        convertMapInfo(stream);
-    } catch (const FatalError& e) {
-        return e.message();
-    }
-    return "";
-}
+std::string stopMessage(const std::string& input) { return testing::convertInProcess(convertMapInfo, input).stopped; }
 
 struct ConvertCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "mapinfo/bytes_match.h"
 #include "mapinfo/map_versions_set.h"
 #include "support/end_to_end.h"
+#include "support/in_process.h"
 
 namespace w3x {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 using mapbuilder::ByteWriter;
 using testing::bytesMatch;
 
-const std::string kCorruptMap =
-    testing::win1251("Произошла непредвиденная ошибка, возможно карта изначально была повреждена!");
+const std::string kCorruptMap = testing::win1251(testing::kGeneralMessage);
 
 // Modifications, each: field id, value type, value, end token.
 std::string intMod(const std::string& id, std::int32_t value) {
@@ -88,13 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 std::string stopMessage(const std::string& input) {
-    CStreamReader stream(input);
-    try {
-        convertUnitObjectData(stream);
-    } catch (const FatalError& e) {
-        return e.message();
-    }
-    return "";
+    return testing::convertInProcess(convertUnitObjectData, input).stopped;
 }
 
 TEST(UnitObjectDamage, EveryCutFileStops) {

@@ -82,14 +82,6 @@ TEST(Cameras, NoCamerasIsEightBytes) {
     EXPECT_EQ(hex(result.output), "01000000 00000000");
 }
 
-struct DamageCase {
-    const char* name;
-    std::int32_t gameVersion;
-    std::string bytes;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
 std::string withoutLastBytes(std::string bytes, std::size_t n) { return bytes.substr(0, bytes.size() - n); }
 
 // A first camera with a long name leaves room for the count of two; the

@@ -168,14 +168,6 @@ TEST(Doodads, EmptyListsAreHeaderThenSpecialSection) {
     EXPECT_EQ(hex(result.output), "5733646f 08000000 0b000000 00000000 00000000 00000000");
 }
 
-struct DamageCase {
-    const char* name;
-    std::int32_t gameVersion;
-    std::string bytes;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
 // Header of a format 8 file with `count` doodads.
 ByteWriter header(std::int32_t count) {
     ByteWriter w;

@@ -71,7 +71,7 @@ TEST_P(DamagedPlacementFiles, StopWithGeneralMessageAndLeaveNoCopy) {
     const DamagedEntry& c = GetParam();
     Workspace ws;
     const RunResult run = runOnMinimalMapWith(ws, c.entry, c.bytes);
-    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), kGeneralMessageUtf8));
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting(c.entry), kGeneralMessage));
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
 }
 

@@ -7,39 +7,34 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "driver/stream_reader.h"
+#include <ostream>
+
 #include "mapinfo/map_versions_set.h"
 #include "support/end_to_end.h"
+#include "support/in_process.h"
 
 namespace w3x::testing {
-
-struct Conversion {
-    std::string output;   // the stream's contents when the converter returned
-    std::string stopped;  // the message when the run was stopped instead
-};
 
 // The versions stay set for the converter call only.
 template <class Converter>
 Conversion runConverter(Converter convert, const std::string& input, std::int32_t gameVersion,
                         std::int32_t editorVersion = 0) {
     setMapVersions(gameVersion, editorVersion);
-    Conversion result;
-    CStreamReader stream(input);
-    try {
-        convert(stream);
-        result.output = stream.contents();
-    } catch (const FatalError& e) {
-        result.stopped = e.message();
-    }
+    Conversion result = convertInProcess(convert, input);
     setMapVersions(0, 0);
     return result;
 }
 
-inline const std::string kGeneralMessageUtf8 =
-    "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+inline std::string generalMessage() { return win1251(kGeneralMessage); }
 
-inline std::string generalMessage() { return win1251(kGeneralMessageUtf8); }
+// A damaged file and the game version it is read at.
+struct DamageCase {
+    const char* name;
+    std::int32_t gameVersion;
+    std::string bytes;
+};
+
+inline void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 // Bytes as hexadecimal pairs, so that a difference shows where it is.
 inline std::string hex(const std::string& bytes) {

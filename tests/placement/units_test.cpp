@@ -261,14 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Damaged files.
 
-struct DamageCase {
-    const char* name;
-    std::int32_t gameVersion;
-    std::string bytes;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
 ByteWriter header(std::int32_t count) {
     ByteWriter w;
     w.raw("W3do").i32(8).i32(9).i32(count);

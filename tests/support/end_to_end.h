@@ -68,6 +68,10 @@ RunResult runOnMapMeasured(const Workspace& workspace, const std::string& mapNam
 // expected console lines do not come from the tool's own tables.
 std::string win1251(std::string_view utf8);
 
+// The message of a map whose data cannot be what it claims to be (UTF-8).
+inline const std::string kGeneralMessage =
+    "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+
 // Console lines as the tool writes them: each followed by a line feed.
 std::string lines(const std::vector<std::string>& utf8Lines);
 

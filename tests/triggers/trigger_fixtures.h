@@ -14,6 +14,7 @@
 #include "driver/stream_reader.h"
 #include "mapbuilder/byte_writer.h"
 #include "support/end_to_end.h"
+#include "support/in_process.h"
 #include "triggers/catalogue_set.h"
 
 namespace w3x::testing {
@@ -64,18 +65,12 @@ inline void installTestCatalogues() { setCatalogues(testCatalogue132(), testCata
 // Runs `convert` over the bytes; the bytes written, or the message of the
 // stop prefixed with "stopped: ".
 inline std::string runConverter(const std::function<void(CStreamReader&)>& convert, const std::string& bytes) {
-    CStreamReader stream(bytes);
-    try {
-        convert(stream);
-    } catch (const FatalError& error) {
-        return "stopped: " + error.message();
-    }
-    return stream.contents();
+    const Conversion result = convertInProcess(convert, bytes);
+    return result.stopped.empty() ? result.output : "stopped: " + result.stopped;
 }
 
 inline std::string stoppedWith(const std::string& utf8Message) { return "stopped: " + win1251(utf8Message); }
 
-inline const std::string kGeneralFailure =
-    "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+inline const std::string& kGeneralFailure = kGeneralMessage;
 
 }  // namespace w3x::testing

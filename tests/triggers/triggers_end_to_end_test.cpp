@@ -162,7 +162,7 @@ TEST_P(TriggerRunFailures, PrintMessageAndLeaveNoCopy) {
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt"}));
 }
 
-const std::string kGeneral = "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
+const std::string& kGeneral = kGeneralMessage;
 const std::string kWtgEnd = "Достигнут конец war3map.wtg! Невозможно продолжить";
 
 INSTANTIATE_TEST_SUITE_P(

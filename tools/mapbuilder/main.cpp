@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +37,8 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage();
     try {
         if (args[0] == "encode" && args.size() == 3) {
-            std::ifstream in(args[1], std::ios::binary);
-            if (!in) throw std::runtime_error("cannot read " + args[1]);
-            std::ostringstream text;
-            text << in.rdbuf();
             std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
-            out << encodeDescription(text.str());
+            out << encodeDescription(readFileBytes(args[1]));
             if (!out.flush()) throw std::runtime_error("cannot write " + args[2]);
             return 0;
         }

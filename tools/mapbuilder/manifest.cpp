@@ -8,15 +8,15 @@
 
 namespace w3x::mapbuilder {
 
-namespace {
-
-std::string readFile(const std::string& path) {
+std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+namespace {
 
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -25,7 +25,7 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }  // namespace
 
 std::string loadEntryFile(const std::string& path) {
-    std::string bytes = readFile(path);
+    std::string bytes = readFileBytes(path);
     if (!endsWith(path, ".desc")) return bytes;
     try {
         return encodeDescription(bytes);
@@ -37,7 +37,7 @@ std::string loadEntryFile(const std::string& path) {
 Manifest loadManifest(const std::string& manifestPath) {
     const std::size_t slash = manifestPath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : manifestPath.substr(0, slash);
-    std::istringstream text(readFile(manifestPath));
+    std::istringstream text(readFileBytes(manifestPath));
     Manifest manifest;
     std::string line;
     int lineNumber = 0;

@@ -29,4 +29,7 @@ Manifest loadManifest(const std::string& manifestPath);
 // The bytes of one entry file: a description encoded, anything else as it is.
 std::string loadEntryFile(const std::string& path);
 
+// A whole file's bytes; throws std::runtime_error when it cannot be read.
+std::string readFileBytes(const std::string& path);
+
 }  // namespace w3x::mapbuilder

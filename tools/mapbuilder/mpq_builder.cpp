@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "mapbuilder/byte_writer.h"
+#include "mapbuilder/manifest.h"
 
 namespace w3x::mapbuilder {
 
@@ -60,13 +60,6 @@ void addEntry(HANDLE archive, const std::string& name, const std::string& bytes,
     if (!SFileFinishFile(file.release())) fail("cannot finish entry " + name);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string hm3wHeader(const std::string& mapName) {
     ByteWriter header;
     header.raw("HM3W").i32(0).text(mapName).i32(0).i32(1);
@@ -111,7 +104,7 @@ void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
         if (!SFileCloseArchive(archive.release())) fail("cannot close archive " + mpqPath);
     }
     if (options.hm3wHeader) {
-        const std::string mpq = readWholeFile(mpqPath);
+        const std::string mpq = readFileBytes(mpqPath);
         std::remove(mpqPath.c_str());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << hm3wHeader(options.hm3wMapName) << mpq;
