@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "driver/messages.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -34,5 +36,20 @@ void requireRecordsFit(CStreamReader& stream, std::int32_t count, std::size_t mi
 // byte was delivered whole and passes.
 void requireCompleteRead(CStreamReader& stream);
 void requireCompleteRead(CStreamReader& stream, std::string_view message);
+
+// A counted list, the shape most map file lists have: an int32 count, then
+// that many records. The count is read and checked as readRecordCount does,
+// the list is sized from it, and readRecord(record) fills each element in
+// file order. Returns the count, which some models keep as read.
+template <class Record, class ReadRecord>
+std::int32_t readCountedList(CStreamReader& stream, std::size_t minRecordBytes, std::vector<Record>& list,
+                             ReadRecord&& readRecord,
+                             std::string_view overrunMessage = messages::kUnexpectedFailure.view()) {
+    const std::int32_t count = readRecordCount(stream, minRecordBytes, overrunMessage);
+    list.clear();
+    list.resize(static_cast<std::size_t>(count));
+    for (Record& record : list) readRecord(record);
+    return count;
+}
 
 }  // namespace w3x

@@ -15,14 +15,13 @@ constexpr std::size_t kDroppedItemBytes = 4 + 4;
 }  // namespace
 
 std::vector<ItemDropSet> readItemDropSets(CStreamReader& stream) {
-    std::vector<ItemDropSet> sets(static_cast<std::size_t>(readRecordCount(stream, kMinDropSetBytes)));
-    for (ItemDropSet& set : sets) {
-        set.items.resize(static_cast<std::size_t>(readRecordCount(stream, kDroppedItemBytes)));
-        for (DroppedItem& item : set.items) {
+    std::vector<ItemDropSet> sets;
+    readCountedList(stream, kMinDropSetBytes, sets, [&](ItemDropSet& set) {
+        readCountedList(stream, kDroppedItemBytes, set.items, [&](DroppedItem& item) {
             item.itemId = stream.readId();
             item.chance = stream.readInt();
-        }
-    }
+        });
+    });
     return sets;
 }
 
