@@ -35,6 +35,17 @@ for target in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   if [ "$name" = catalogue ]; then
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
+  elif [ "$name" = script ]; then
+    # The script target reads the script itself: the sample's and an
+    # editor-style one, with either line end, behind both selector bytes
+    # (slots removed or not).
+    for script in samples/sample132/map/war3map.j fuzz/seeds/script/*.j; do
+      [ -f "$script" ] || continue
+      for selector in 0 1; do
+        { printf "\\x0$selector"; cat "$script"; } > "$corpus/$(basename "$script" .j)-lf-$selector"
+        { printf "\\x0$selector"; sed 's/$/\r/' "$script"; } > "$corpus/$(basename "$script" .j)-crlf-$selector"
+      done
+    done
   else
     for desc in $(seed_files "$name"); do
       bytes=$(mktemp)

@@ -25,17 +25,31 @@ constexpr Entry kEntries[] = {
 };
 constexpr std::size_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
 
-// FNV-1a: a map script has an identifier every few bytes, and most of them
-// are the script's own names, which the table does not hold.
+// A script has an identifier every few bytes, and most of them are its own
+// names, which the table does not hold: the hash takes the length and the
+// first and last eight bytes (names that differ only in the middle merely
+// share a probe sequence), and the table is sparse enough that a name it
+// lacks mostly lands on a free slot at once.
+constexpr std::uint64_t loadBytes(std::string_view name, std::size_t from, std::size_t count) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < count; ++i) v |= std::uint64_t{static_cast<unsigned char>(name[from + i])} << (8 * i);
+    return v;
+}
+
 constexpr std::uint32_t hashName(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    const std::size_t n = name.size();
+    const std::size_t head = n < 8 ? n : 8;
+    std::uint64_t h = loadBytes(name, 0, head) * 0x9E3779B97F4A7C15ull;
+    if (n > 8) h ^= loadBytes(name, n - 8, 8) * 0xC2B2AE3D27D4EB4Full;
+    h ^= n;
+    h *= 0x165667B19E3779F9ull;
+    return static_cast<std::uint32_t>(h >> 32);
 }
 
 // Open addressing with linear probing, built while compiling; a slot holds an
-// entry's index plus one, 0 when free. Under two thirds full, so that a name
-// the table lacks ends its probe soon.
+// entry's index plus one, 0 when free. One table holds every name, another
+// only the names of 1.32 that 1.26 lacks, which the rewriter asks about for
+// every identifier of a script.
 constexpr std::size_t kSlotCount = 8192;
 static_assert(kEntryCount * 3 < kSlotCount * 2, "the name table needs more slots");
 static_assert(kEntryCount < 65535, "slot indices are 16 bits");
@@ -44,9 +58,10 @@ struct Table {
     std::array<std::uint16_t, kSlotCount> slots{};
 };
 
-constexpr Table buildTable() {
+constexpr Table buildTable(std::uint8_t flags) {
     Table table;
     for (std::size_t i = 0; i < kEntryCount; ++i) {
+        if ((kEntries[i].flags & flags) == 0) continue;
         std::size_t slot = hashName(kEntries[i].name) & (kSlotCount - 1);
         while (table.slots[slot] != 0) {
             // The lists are disjoint and each holds a name once; the
@@ -59,19 +74,23 @@ constexpr Table buildTable() {
     return table;
 }
 
-constexpr Table kTable = buildTable();
+constexpr Table kAllNames = buildTable(0xFF);
+constexpr Table kOnly132Names = buildTable(kOnly132);
 
-}  // namespace
-
-JassName lookupJassName(std::string_view name) {
+JassName find(const Table& table, std::string_view name) {
     std::size_t slot = hashName(name) & (kSlotCount - 1);
     for (;;) {
-        const std::uint16_t entry = kTable.slots[slot];
+        const std::uint16_t entry = table.slots[slot];
         if (entry == 0) return {};
         if (kEntries[entry - 1].name == name) return {static_cast<std::int32_t>(entry - 1), kEntries[entry - 1].flags};
         slot = (slot + 1) & (kSlotCount - 1);
     }
 }
+
+}  // namespace
+
+JassName lookupJassName(std::string_view name) { return find(kAllNames, name); }
+JassName lookupOnly132(std::string_view name) { return find(kOnly132Names, name); }
 
 std::size_t jassNameCount() { return kEntryCount; }
 

@@ -32,6 +32,9 @@ struct JassName {
 };
 
 JassName lookupJassName(std::string_view name);
+// The same for the names that 1.32 declares and 1.26 lacks; any other name
+// reads as not held. Faster, for the names of a whole script.
+JassName lookupOnly132(std::string_view name);
 std::size_t jassNameCount();
 
 bool declaredBy126(std::string_view name);

@@ -214,7 +214,7 @@ private:
             return;
         }
         const std::string_view name = text(callee);
-        if (missingFrom126(lookupJassName(name), k132OnlyFunction)) {
+        if (missingFrom126(lookupOnly132(name), k132OnlyFunction)) {
             if (isEnemyPriorityCall(name)) {
                 action_ = Action::Remove;
                 report(FindingKind::PriorityCallRemoved, name);
@@ -283,8 +283,13 @@ private:
                 }
                 continue;
             }
-            const JassName info = lookupJassName(name);
-            if (info.flags == 0) continue;
+            const JassName info = lookupOnly132(name);
+            if (info.flags == 0) {
+                if (i != callee && isGroupNative(name) && isPunctuation(i + 1, '(')) {
+                    report(FindingKind::GroupResultUsed, name);
+                }
+                continue;
+            }
             if (missingFrom126(info, k132OnlyFunction)) {
                 const bool reference = i > 0 && isWord(i - 1, "function");
                 const SkinNative* skin = reference ? nullptr : findSkinNative(name);
@@ -297,8 +302,6 @@ private:
                 report(FindingKind::MissingTypeUsed, name);
             } else if (missingFrom126(info, k132OnlyGlobal)) {
                 report(FindingKind::MissingGlobalUsed, name);
-            } else if (i != callee && isGroupNative(name) && isPunctuation(i + 1, '(')) {
-                report(FindingKind::GroupResultUsed, name);
             }
         }
     }
@@ -358,7 +361,7 @@ private:
     }
 
     void declare(std::size_t token) {
-        const JassName info = lookupJassName(text(token));
+        const JassName info = lookupOnly132(text(token));
         if ((info.flags & kOnly132) != 0) declared_[static_cast<std::size_t>(info.index)] = true;
     }
 
