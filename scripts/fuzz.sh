@@ -64,7 +64,7 @@ text "u29" "Talk" "Group" "Faces/Set.fsx"'
     build-fuzz/w3x126-mapbuild encode "$desc" "$1/$seed"
   done
   rm -f "$desc"
-  for side in map expected; do
+  for side in map expected-full; do
     if [ -f "samples/sample132/$side/war3map.w3s.desc" ]; then
       build-fuzz/w3x126-mapbuild encode "samples/sample132/$side/war3map.w3s.desc" "$1/sample-$side"
     fi

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "mapbuilder/byte_writer.h"
+#include "mapbuilder/description.h"
+#include "mapbuilder/manifest.h"
 #include "mapinfo/bytes_match.h"
 #include "support/end_to_end.h"
 #include "support/in_process.h"
@@ -141,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"Version2TextFirstTail", soundsFile(2, kSounds, kTextFirstFields24To32), soundsFile(1, kSounds)},
         VersionCase{"Version3TextFirstTail", soundsFile(3, kSounds, kTextFirstFields24To32), soundsFile(1, kSounds)}),
     [](const auto& info) { return info.param.name; });
+
+// The sample's version 3 sound list against the version 1 bytes written by
+// hand for its full conversion.
+TEST(Sounds, SampleConvertsToItsExpectedVersion1) {
+    const std::string sample = std::string(W3X126_SOURCE_DIR) + "/samples/sample132";
+    const std::string input = mapbuilder::encodeDescription(mapbuilder::readFileBytes(sample + "/map/war3map.w3s.desc"));
+    const std::string expected =
+        mapbuilder::encodeDescription(mapbuilder::readFileBytes(sample + "/expected-full/war3map.w3s.desc"));
+    const Conversion result = convertInProcess(convertSounds, input);
+    EXPECT_EQ(result.stopped, "");
+    EXPECT_TRUE(bytesMatch(result.output, expected));
+}
 
 // The model that the check report reads after readSounds: the version as
 // read, the sounds, and which order read the tails.
