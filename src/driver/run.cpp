@@ -8,6 +8,7 @@
 #include "driver/console.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "driver/options.h"
 #include "driver/platform.h"
 #include "triggers/catalogue.h"
 
@@ -52,10 +53,43 @@ constexpr MapEntry kConvertedWhenPresent[] = {
     {"war3map.w3u", MapFileKind::UnitObjects},
 };
 
-void convertMap(int argc, char** argv) {
-    platform::setRussianLocale();
-    if (argc < 2) fatalError(messages::kNoArguments);
-    std::string mapPath = argv[1];
+// Prints a text of several lines, one console line each.
+void printText(std::string_view text) {
+    while (true) {
+        const std::size_t end = text.find('\n');
+        printLine(text.substr(0, end));
+        if (end == std::string_view::npos) return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void printHelp() {
+    printText(messages::kHelpUsage);
+    printLine(messages::kHelpWorkingFolder);
+    printLine(messages::kHelpProgramFolder);
+    printLine("  " W3X126_DATADIR);
+    printText(messages::kHelpOptions);
+}
+
+void printVersion() { printLine("w3x126 " W3X126_VERSION); }
+
+// The seven entries of a plain run, in their order, on the open archive.
+void convertPlainEntries(ArchiveHandle& archive) {
+    // One handle variable per map file, as each entry's pipeline fills it.
+    MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
+    std::size_t next = 0;
+    for (const MapEntry& entry : kAlwaysConverted) {
+        processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
+    }
+    for (const MapEntry& entry : kConvertedWhenPresent) {
+        MapEntryHandle& handle = fileHandles[next++];
+        if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
+    }
+}
+
+void convertMap(const Options& options) {
+    if (!options.mapPath) fatalError(messages::kNoArguments);
+    std::string mapPath = *options.mapPath;
 
     printLine(messages::kCopying);
     saveBackup(mapPath);
@@ -68,22 +102,14 @@ void convertMap(int argc, char** argv) {
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
-        // One handle variable per map file, as each entry's pipeline fills it.
-        MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
-        std::size_t next = 0;
-        for (const MapEntry& entry : kAlwaysConverted) {
-            processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
-        }
-        for (const MapEntry& entry : kConvertedWhenPresent) {
-            MapEntryHandle& handle = fileHandles[next++];
-            if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
-        }
+        convertPlainEntries(archive);
+        // Steps beyond the plain conversion go here, on the open archive,
+        // after the seven entries of a plain run and before the compaction.
         closeMapArchive(archive);
     }
     copy.keep();
 
     printLine(messages::kDone);
-    platform::pause();
 }
 
 }  // namespace
@@ -107,17 +133,26 @@ void saveBackup(std::string& mapPath) {
 }
 
 int runTool(int argc, char** argv) {
+    platform::setRussianLocale();
+    const Options options = parseOptions(argc, argv);
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
+    if (options.version) {
+        printVersion();
+        return 0;
+    }
     // Everything the run holds (the archive, a half-converted copy) has been
     // released by the time a handler prints its message.
     try {
-        convertMap(argc, argv);
+        convertMap(options);
     } catch (const FatalError& error) {
         printLine(error.message());
-        platform::pause();
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
-        platform::pause();
     }
+    if (!options.noPause) platform::pause();
     return 0;
 }
 
