@@ -16,21 +16,31 @@ namespace w3x {
 
 namespace {
 
-// The converted copy on disk. A run that stops part-way deletes it, so that a
-// half-converted map never lies next to the input looking like a result.
-class ConvertedCopy {
+// The converted copy while it is being made: a temporary file beside its
+// final name. It goes under that name in one rename once the archive has been
+// compacted and closed; a run that stops before deletes it, so the folder
+// keeps what it held, an earlier converted copy included.
+class TemporaryCopy {
 public:
-    explicit ConvertedCopy(std::string path) : path_(std::move(path)) {}
-    ConvertedCopy(const ConvertedCopy&) = delete;
-    ConvertedCopy& operator=(const ConvertedCopy&) = delete;
-    ~ConvertedCopy() {
-        if (!kept_) platform::removeFile(path_);
+    TemporaryCopy(std::string temporary, std::string destination)
+        : temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+    ~TemporaryCopy() {
+        if (!placed_) platform::removeTemporary(temporary_);
     }
-    void keep() { kept_ = true; }
+
+    void putInPlace() {
+        if (const std::uint32_t code = platform::replaceWithTemporary(temporary_, destination_); code != 0) {
+            fatalErrorWithCode(messages::kCopyFailed, code);
+        }
+        placed_ = true;
+    }
 
 private:
-    std::string path_;
-    bool kept_ = false;
+    std::string temporary_;
+    std::string destination_;
+    bool placed_ = false;
 };
 
 struct MapEntry {
@@ -92,8 +102,9 @@ void convertMap(const Options& options) {
     std::string mapPath = *options.mapPath;
 
     printLine(messages::kCopying);
+    const std::string destination = convertedCopyPath(mapPath);
     saveBackup(mapPath);
-    ConvertedCopy copy(mapPath);
+    TemporaryCopy copy(mapPath, destination);
 
     printLine(messages::kLoadingCatalogue132);
     loadCatalogue132();
@@ -107,29 +118,29 @@ void convertMap(const Options& options) {
         // after the seven entries of a plain run and before the compaction.
         closeMapArchive(archive);
     }
-    copy.keep();
+    copy.putInPlace();
 
     printLine(messages::kDone);
 }
 
 }  // namespace
 
-void saveBackup(std::string& mapPath) {
+std::string convertedCopyPath(const std::string& mapPath) {
     // substr throws std::out_of_range for a path of fewer than four
     // characters; the general handler reports it before anything is copied.
     const std::string extension = mapPath.substr(mapPath.size() - 4);
-    std::string newPath;
-    if (extension == ".w3x") {
-        newPath = mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED.w3x";
-    } else if (extension == ".w3m") {
-        newPath = mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED.w3m";
-    } else {
-        fatalError(messages::kNotMapArchive);
-    }
-    if (const std::uint32_t code = platform::copyFileReplacing(mapPath, newPath); code != 0) {
-        fatalErrorWithCode(messages::kCopyFailed, code);
-    }
-    mapPath = std::move(newPath);
+    if (extension != ".w3x" && extension != ".w3m") fatalError(messages::kNotMapArchive);
+    return mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED" + extension;
+}
+
+void saveBackup(std::string& mapPath) {
+    const std::string destination = convertedCopyPath(mapPath);
+    // A copy that could not be put in place is refused now, before the work.
+    std::uint32_t code = platform::checkReplaceable(destination);
+    std::string temporary;
+    if (code == 0) code = platform::copyToTemporary(mapPath, destination, temporary);
+    if (code != 0) fatalErrorWithCode(messages::kCopyFailed, code);
+    mapPath = std::move(temporary);
 }
 
 int runTool(int argc, char** argv) {
