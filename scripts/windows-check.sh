@@ -11,7 +11,7 @@ trap 'rm -rf "$headers"' EXIT
 cp /usr/include/StormLib.h /usr/include/StormPort.h "$headers/"
 
 count=0
-for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp; do
+for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp src/check/*.cpp; do
   [ -f "$source" ] || continue
   x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror \
     -Isrc -I"$headers" -c "$source" -o /dev/null
