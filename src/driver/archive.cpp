@@ -142,6 +142,11 @@ std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const st
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind) {
+    processMapFile(archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+}
+
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert) {
     printStage(messages::kOpening, entryName);
     openMapEntry(archive, entryName, fileHandle);
 
@@ -155,7 +160,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         // and is gone before the new entry is written.
         CStreamReader stream(std::move(content));
         printStage(messages::kPatching, entryName);
-        convertMapFile(kind, stream);
+        convert(stream);
 
         printStage(messages::kRewriting, entryName);
         newContent = stream.takeContents();
