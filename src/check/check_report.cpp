@@ -112,9 +112,9 @@ std::string firstPlaces(const std::vector<std::string>& places) {
 }
 
 // The distinct trigger names of the entries, in the order met, quoted.
-std::string triggerNames(const std::vector<DisabledTriggerEntry>& entries) {
+std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
-    for (const DisabledTriggerEntry& entry : entries) {
+    for (const DisabledEntry& entry : entries) {
         const std::string quoted = "\xAB" + forConsole(entry.triggerName) + "\xBB";  // «name»
         if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
     }

@@ -135,10 +135,10 @@ void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
 // The converter's note for a function 1.26 lacks: line feed, "Trigger: ", the
 // trigger's name, line feed, "Function: ", the function's name. In a file it
 // is a zero-ended text like any function name.
-std::vector<DisabledTriggerEntry> notesIn(std::string_view bytes) {
+std::vector<DisabledEntry> notesIn(std::string_view bytes) {
     const std::string_view trigger = messages::kReplacedTrigger.view();
     const std::string_view function = messages::kReplacedFunction.view();
-    std::vector<DisabledTriggerEntry> notes;
+    std::vector<DisabledEntry> notes;
     std::size_t at = 0;
     while ((at = bytes.find(trigger, at)) != std::string_view::npos) {
         const std::size_t start = at + trigger.size();
@@ -150,23 +150,6 @@ std::vector<DisabledTriggerEntry> notesIn(std::string_view bytes) {
         notes.push_back({std::string(text.substr(0, split)), std::string(text.substr(split + function.size()))});
     }
     return notes;
-}
-
-void collectNotes(const std::string& name, std::vector<DisabledTriggerEntry>& out) {
-    std::vector<DisabledTriggerEntry> found = notesIn(name);
-    for (DisabledTriggerEntry& entry : found) out.push_back(std::move(entry));
-}
-
-void collectNotes(const Parameter& parameter, std::vector<DisabledTriggerEntry>& out) {
-    if (parameter.hasCall != 0) collectNotes(parameter.callName, out);
-    for (const Parameter& argument : parameter.arguments) collectNotes(argument, out);
-    if (parameter.arrayIndex) collectNotes(*parameter.arrayIndex, out);
-}
-
-void collectNotes(const Eca& eca, std::vector<DisabledTriggerEntry>& out) {
-    collectNotes(eca.functionName, out);
-    for (const Parameter& parameter : eca.parameters) collectNotes(parameter, out);
-    for (const Eca& child : eca.children) collectNotes(child, out);
 }
 
 // The trigger converter's layouts: the classic one of format version 4 or 7,
@@ -224,9 +207,7 @@ void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
         return;
     }
     survey.walked = true;
-    for (const Trigger& trigger : triggerModel().triggers) {
-        for (const Eca& eca : trigger.ecas) collectNotes(eca, survey.toDisable);
-    }
+    survey.toDisable = std::move(triggerModel().disabledEntries);
 }
 
 void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "driver/archive.h"
+#include "triggers/trigger_model.h"
 
 namespace w3x {
 
@@ -29,14 +30,6 @@ struct FileVersion {
     bool present = false;
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
     std::int32_t subVersion = 0;  // .doo files: the int32 after it; trigger files of the newer layout: likewise
-};
-
-// A GUI trigger entry that the trigger converter disables (or, in a map it
-// already converted, has disabled): the trigger's name and the function or
-// preset that 1.26 lacks.
-struct DisabledTriggerEntry {
-    std::string triggerName;
-    std::string name;
 };
 
 // war3map.w3i.
@@ -63,8 +56,11 @@ struct TriggerSurvey {
     // Where the trigger converter would stop (a function its catalogue
     // lacks): its message; empty when it would not.
     std::string converterStops;
-    std::vector<DisabledTriggerEntry> toDisable;  // by the plain run
-    std::vector<DisabledTriggerEntry> disabled;   // already, in a converted map
+    // GUI trigger entries that the plain run disables, each with its trigger
+    // and the function or preset 1.26 lacks, and those that a map this tool
+    // already converted holds disabled (found by the converter's notes).
+    std::vector<DisabledEntry> toDisable;
+    std::vector<DisabledEntry> disabled;
 };
 
 // war3mapUnits.doo.

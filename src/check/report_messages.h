@@ -53,7 +53,7 @@ inline constexpr auto kMapInfoTooNew = encode(
     u8"запуск на нём остановится");
 inline constexpr auto kPlayerSlotsAbove11 = encode(
     u8"war3map.w3i: игроков в слотах 12 и выше: {} (слоты {}); в 1.26 всего 12 слотов (0–11), запуск "
-    u8"удалит эти");
+    u8"удалит лишние");
 inline constexpr auto kForcesWithSlotsAbove11 = encode(
     u8"war3map.w3i: сил, в списки которых входят слоты 12 и выше: {}; запуск оставляет эти списки как есть");
 
@@ -67,11 +67,11 @@ inline constexpr auto kTriggersNotWalked = encode(
     u8"war3map.wtg: файлы TriggerData_JNGP_32.txt и TriggerData_JNGP_26.txt не найдены, записи "
     u8"триггеров не проверены");
 inline constexpr auto kEntriesToDisable = encode(
-    u8"war3map.wtg: записей триггеров с тем, чего нет в 1.26: {} (триггеры {}); запуск их отключит, а "
-    u8"редактор 1.26 не вносит отключённые записи в сценарий");
+    u8"war3map.wtg: функций и значений, которых нет в 1.26: {} (триггеры {}); запуск отключит записи с "
+    u8"ними, а редактор 1.26 не вносит отключённые записи в сценарий");
 inline constexpr auto kEntriesDisabled = encode(
-    u8"war3map.wtg: отключённых записей с тем, чего нет в 1.26: {} (триггеры {}); редактор 1.26 не "
-    u8"вносит их в сценарий");
+    u8"war3map.wtg: функций, которых нет в 1.26, в отключённых записях: {} (триггеры {}); редактор 1.26 "
+    u8"не вносит отключённые записи в сценарий");
 
 // war3map.doo and war3mapUnits.doo.
 inline constexpr auto kWithSkins = encode(u8"со скинами игры 1.32");

@@ -106,13 +106,13 @@ TEST(CheckReport, MapOf132ListsWhatEachConversionFixesAndEndsWithOne) {
              "[ИСПРАВИТ ЗАПУСК] war3map.w3i: формат 31, игра 1.32, редактор 6105; 1.26 читает формат 25, запуск "
              "запишет его",
              "[ИСПРАВИТ ЗАПУСК] war3map.w3i: игроков в слотах 12 и выше: 12 (слоты 12, 13, 14, 15, 16, …); в 1.26 "
-             "всего 12 слотов (0–11), запуск удалит эти",
+             "всего 12 слотов (0–11), запуск удалит лишние",
              "[СВЕДЕНИЯ] war3map.w3i: сил, в списки которых входят слоты 12 и выше: 1; запуск оставляет эти списки "
              "как есть",
              "[ИСПРАВИТ ЗАПУСК] war3map.wtg: разметка редакторов 1.31–1.32, версия 7; 1.26 читает только "
              "классическую разметку, запуск запишет её",
-             "[СВЕДЕНИЯ] war3map.wtg: записей триггеров с тем, чего нет в 1.26: 1 (триггеры «Spawn»); запуск их "
-             "отключит, а редактор 1.26 не вносит отключённые записи в сценарий",
+             "[СВЕДЕНИЯ] war3map.wtg: функций и значений, которых нет в 1.26: 1 (триггеры «Spawn»); запуск "
+             "отключит записи с ними, а редактор 1.26 не вносит отключённые записи в сценарий",
              "[ИСПРАВИТ ЗАПУСК] war3map.wct: разметка редакторов 1.31–1.32, версия 1; 1.26 читает только "
              "классическую разметку, запуск запишет её",
              "[ИСПРАВИТ ЗАПУСК] war3mapUnits.doo: формат 8, подверсия 11, со скинами игры 1.32 и номерами игроков "
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                                           fx::classicTriggers(fx::note("Init", "BlzDoNothingNew"), 0));
                     },
                     0,
-                    "[СВЕДЕНИЯ] war3map.wtg: отключённых записей с тем, чего нет в 1.26: 1 (триггеры «Init»); "
-                    "редактор 1.26 не вносит их в сценарий"},
+                    "[СВЕДЕНИЯ] war3map.wtg: функций, которых нет в 1.26, в отключённых записях: 1 (триггеры "
+                    "«Init»); редактор 1.26 не вносит отключённые записи в сценарий"},
         FindingCase{"TriggersWithoutCatalogues",
                     [] { return map126With("war3map.wtg", fx::treeTriggers("BlzDoNothingNew")); }, 1,
                     "[СВЕДЕНИЯ] war3map.wtg: файлы TriggerData_JNGP_32.txt и TriggerData_JNGP_26.txt не найдены, "
@@ -337,6 +337,98 @@ TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
     EXPECT_TRUE(ws.readFile("m.w3x") == before);
     EXPECT_EQ(ws.files(), files);
 }
+
+}  // namespace
+}  // namespace w3x::testing
+
+namespace w3x::testing {
+namespace {
+
+// What printFullSummary prints, captured as checkCapturing does.
+std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts) {
+    std::fflush(stdout);
+    char name[] = "/tmp/w3x126-summary-XXXXXX";
+    const int made = ::mkstemp(name);
+    ::unlink(name);
+    const int fd = ::fcntl(made, F_DUPFD, 3);
+    ::close(made);
+    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
+    ::dup2(fd, STDOUT_FILENO);
+    printFullSummary(input, counts, "m_CONVERTED.w3x");
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::string output(4096, '\0');
+    output.resize(static_cast<std::size_t>(::pread(fd, output.data(), output.size(), 0)));
+    ::close(fd);
+    return output;
+}
+
+// A survey of a map like the 1.32 editor's: everything in it is fixed by
+// one of the two conversions.
+MapSurvey surveyOf132Map() {
+    MapSurvey survey;
+    survey.hm3wHeader = true;
+    survey.mapInfo.file = {true, 31, 0};
+    survey.mapInfo.gameVersion = 132;
+    survey.mapInfo.editorVersion = 6105;
+    survey.triggers.triggers = {true, static_cast<std::int32_t>(0x80000004u), 7};
+    survey.triggers.customText = {true, static_cast<std::int32_t>(0x80000004u), 1};
+    survey.triggers.walked = true;
+    survey.units.file = {true, 8, 11};
+    survey.doodads = {true, 8, 11};
+    survey.sounds.file = {true, 3, 0};
+    survey.script.jassEntry = "war3map.j";
+    return survey;
+}
+
+struct SummaryCase {
+    const char* name;
+    std::function<MapSurvey()> survey;
+    FullConversionCounts counts;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
+
+class FullSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(FullSummary, CountsTheChangesAndOnlyTheErrorsNeitherConversionFixes) {
+    const SummaryCase& c = GetParam();
+    EXPECT_EQ(fullSummary(c.survey(), c.counts), lines(c.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, FullSummary,
+    ::testing::Values(
+        SummaryCase{"Melee132NothingLeft", surveyOf132Map, {true, 122, 2, 3, 2},
+                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 122",
+                     "Удалено строк (приоритеты стартовых позиций врагов): 2",
+                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
+                     "Число игроков и команд в настройке снижено до 12: 2",
+                     "Ничего, что 1.26 не примет, не осталось"}},
+        SummaryCase{"ObjectDataOf133Remains",
+                    [] {
+                        MapSurvey survey = surveyOf132Map();
+                        survey.objectData = {{true, 3, 0}, {true, 3, 0}};
+                        return survey;
+                    },
+                    {true, 0, 0, 0, 0},
+                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 0",
+                     "Удалено строк (приоритеты стартовых позиций врагов): 0",
+                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 0",
+                     "Число игроков и команд в настройке снижено до 12: 0",
+                     "Осталось того, что 1.26 не примет: 2; подробности покажет w3x126 --check m_CONVERTED.w3x"}},
+        SummaryCase{"LuaScript",
+                    [] {
+                        MapSurvey survey = surveyOf132Map();
+                        survey.script = {"", true};
+                        return survey;
+                    },
+                    {},
+                    {"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит",
+                     "Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace w3x::testing
