@@ -59,6 +59,9 @@ struct FullConversionCounts {
     std::size_t countsLowered = 0;        // SetPlayers/SetTeams brought down to 12
 };
 
+// The counts of the plan that the full conversion applied to the script.
+FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan);
+
 // The summary that a full conversion prints before "Завершено!": one line
 // per kind of change, then the number of errors that remain (those of the
 // input's survey that neither conversion fixes), pointing to --check on the
