@@ -422,8 +422,8 @@ std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
         std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
 }
 
-void printReport(const MapSurvey& survey, const std::vector<Finding>& findings) {
-    printLine(fillIn(text::kHeader, {survey.mapPath}));
+void printReport(const std::string& shownPath, const std::vector<Finding>& findings) {
+    printLine(fillIn(text::kHeader, {forConsole(shownPath)}));
     for (const Finding& finding : findings) printLine(reportLine(finding));
 
     const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
@@ -469,7 +469,7 @@ std::string reportLine(const Finding& finding) {
     return line;
 }
 
-int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
+int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath) {
     // The report is printed only once the whole map has been read, so that a
     // map that cannot be read shows its message alone.
     try {
@@ -480,7 +480,7 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
         const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
         const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
         const std::vector<Finding> findings = findingsOf(survey);
-        printReport(survey, findings);
+        printReport(shownPath.empty() ? mapPath : shownPath, findings);
         const bool errors = std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
         return errors ? kCheckErrorsFound : kCheckNothingFound;
     } catch (const FatalError& error) {
@@ -519,7 +519,7 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
     if (remaining == 0) {
         printLine(text::kFullNothingLeft);
     } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), convertedMapPath}));
+        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(convertedMapPath)}));
     }
 }
 

@@ -47,8 +47,9 @@ inline constexpr int kCheckMapUnreadable = 2; // not an archive, a damaged entry
 // the exit status. A map that cannot be read gets the tool's usual message
 // for it, alone, and status 2. Writes no file, copies nothing, never pauses.
 // With cataloguesLoaded, the GUI triggers are walked with the catalogues
-// that the caller has loaded.
-int checkMap(const std::string& mapPath, bool cataloguesLoaded);
+// that the caller has loaded. The header names shownPath, or mapPath when it
+// is empty (a report on a temporary file can name the map it stands for).
+int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath = {});
 
 // What the script step of a full conversion did, for its summary.
 struct FullConversionCounts {

@@ -32,7 +32,7 @@ struct Checked {
 };
 
 // Runs checkMap with standard output sent to a file, and takes what it printed.
-Checked checkCapturing(const std::string& path, bool catalogues) {
+Checked checkCapturing(const std::string& path, bool catalogues, const std::string& shownPath = {}) {
     std::fflush(stdout);
     char name[] = "/tmp/w3x126-check-XXXXXX";
     // Both descriptors above the standard ones: with standard input closed,
@@ -45,7 +45,7 @@ Checked checkCapturing(const std::string& path, bool catalogues) {
     const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
     ::dup2(fd, STDOUT_FILENO);
     Checked result;
-    result.status = checkMap(path, catalogues);
+    result.status = checkMap(path, catalogues, shownPath);
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
@@ -376,6 +376,20 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        kGeneralMessage}),
     [](const auto& info) { return info.param.name; });
+
+std::string firstLine(const std::string& output) { return output.substr(0, output.find('\n') + 1); }
+
+TEST(CheckReport, HeaderNamesTheMapInTheConsolesCodePage) {
+    installCatalogues();
+    Workspace ws;
+    ws.buildMap("Карта.w3x", fx::map126());
+    EXPECT_EQ(firstLine(checkCapturing(ws.path("Карта.w3x"), true).output),
+              lines({"Проверка карты " + ws.path("Карта.w3x") + " для 1.26:"}));
+    // A report on a temporary copy names the map it stands for.
+    ws.buildMap("tmp.w3x", fx::map126());
+    EXPECT_EQ(firstLine(checkCapturing(ws.path("tmp.w3x"), true, "Карта.w3x").output),
+              lines({"Проверка карты Карта.w3x для 1.26:"}));
+}
 
 TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
     installCatalogues();
