@@ -42,8 +42,29 @@ void removeTemporary(const std::string& temporary);
 // which is shown the same text in UTF-8 so that a person can read it.
 void writeConsoleLine(std::string_view cp1251Bytes);
 
-// The "pause" at the end of every run: waits for a key when a person can press
-// one, and returns at once when standard input is not a terminal.
+// Interruptions: Ctrl-C (SIGINT), SIGTERM and SIGHUP on POSIX; Ctrl-C,
+// Ctrl-Break and a closed console window, logoff or shutdown on Windows. From
+// this call on, an interruption deletes the run's temporary copy (and the
+// compaction's work file beside it) and ends the process: on POSIX at once,
+// from the signal handler, with status 128 + the signal's number; on Windows,
+// where the console's handler runs on a thread of its own while the archive
+// holds the file open, at the run's next stopIfInterrupted.
+void handleInterruptions();
+
+// Thrown by stopIfInterrupted; the run catches it once it has released
+// everything (the archive closed, the temporary deleted) and calls
+// exitInterrupted.
+struct Interrupted {};
+
+// Throws Interrupted when an interruption is waiting (only ever on Windows).
+void stopIfInterrupted();
+
+// Ends the process with the interruption's status.
+[[noreturn]] void exitInterrupted();
+
+// The "pause" at the end of every run: shows the prompt, and waits for one key
+// (all the bytes it sends) only when both standard input and standard output
+// are terminals, that is when a person sees the prompt and can answer it.
 void pause();
 
 }  // namespace w3x::platform

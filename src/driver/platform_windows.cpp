@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
+#include "driver/messages.h"
 #include "driver/platform.h"
 
 namespace w3x::platform {
@@ -18,6 +20,29 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return path.substr(0, 1);
     return path.substr(0, slash);
+}
+
+// The console event that interrupts the run, plus one; 0 while there is none.
+// The console's handler runs on a thread of its own.
+std::atomic<unsigned long> gInterruption{0};
+// Set by the run once it has released everything after an interruption.
+HANDLE gCleanedUp = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    gInterruption = event + 1;
+    // Ctrl-C and Ctrl-Break: the run stops at its next step and exits.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // A closed window, logoff or shutdown: the process ends when this returns,
+    // and the system waits about five seconds at most; the run has that long
+    // to close the archive and delete its temporary copy.
+    if (gCleanedUp != nullptr) WaitForSingleObject(gCleanedUp, 4500);
+    return TRUE;
+}
+
+// Both ends are the console itself (not a pipe, a file or NUL).
+bool isConsole(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
 }  // namespace
@@ -73,7 +98,30 @@ void writeConsoleLine(std::string_view cp1251Bytes) {
     std::fflush(stdout);
 }
 
-void pause() { std::system("pause"); }
+void handleInterruptions() {
+    if (gCleanedUp == nullptr) gCleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void stopIfInterrupted() {
+    if (gInterruption != 0) throw Interrupted{};
+}
+
+void exitInterrupted() {
+    if (gCleanedUp != nullptr) SetEvent(gCleanedUp);
+    // The status of a console program ended by Ctrl-C.
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+void pause() {
+    // Only a person at the console sees the prompt and can answer it; the
+    // command processor's pause reads one whole key.
+    if (isConsole(STD_INPUT_HANDLE) && isConsole(STD_OUTPUT_HANDLE)) {
+        std::system("pause");
+        return;
+    }
+    writeConsoleLine(messages::kPausePrompt);
+}
 
 }  // namespace w3x::platform
 

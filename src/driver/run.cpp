@@ -89,9 +89,11 @@ void convertPlainEntries(ArchiveHandle& archive) {
     MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
     std::size_t next = 0;
     for (const MapEntry& entry : kAlwaysConverted) {
+        platform::stopIfInterrupted();
         processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
     }
     for (const MapEntry& entry : kConvertedWhenPresent) {
+        platform::stopIfInterrupted();
         MapEntryHandle& handle = fileHandles[next++];
         if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
     }
@@ -101,11 +103,13 @@ void convertMap(const Options& options) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
+    platform::handleInterruptions();
     printLine(messages::kCopying);
     const std::string destination = convertedCopyPath(mapPath);
     saveBackup(mapPath);
     TemporaryCopy copy(mapPath, destination);
 
+    platform::stopIfInterrupted();
     printLine(messages::kLoadingCatalogue132);
     loadCatalogue132();
     printLine(messages::kLoadingCatalogue126);
@@ -116,8 +120,10 @@ void convertMap(const Options& options) {
         convertPlainEntries(archive);
         // Steps beyond the plain conversion go here, on the open archive,
         // after the seven entries of a plain run and before the compaction.
+        platform::stopIfInterrupted();
         closeMapArchive(archive);
     }
+    platform::stopIfInterrupted();
     copy.putInPlace();
 
     printLine(messages::kDone);
@@ -139,7 +145,11 @@ void saveBackup(std::string& mapPath) {
     std::uint32_t code = platform::checkReplaceable(destination);
     std::string temporary;
     if (code == 0) code = platform::copyToTemporary(mapPath, destination, temporary);
-    if (code != 0) fatalErrorWithCode(messages::kCopyFailed, code);
+    if (code != 0) {
+        // A copy cut short by an interruption is not a copy failure.
+        platform::stopIfInterrupted();
+        fatalErrorWithCode(messages::kCopyFailed, code);
+    }
     mapPath = std::move(temporary);
 }
 
@@ -162,6 +172,8 @@ int runTool(int argc, char** argv) {
         printLine(error.message());
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
     }
     if (!options.noPause) platform::pause();
     return 0;
