@@ -5,6 +5,7 @@
 // (platform_windows.cpp), each compiled only on its own system.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,20 @@ void removeTemporary(const std::string& temporary);
 // bytes go out as they are, except on a terminal that is not a Windows console,
 // which is shown the same text in UTF-8 so that a person can read it.
 void writeConsoleLine(std::string_view cp1251Bytes);
+
+// Paths inside the tool are std::string: bytes on POSIX, UTF-8 on Windows.
+// The path as the standard library names files.
+std::filesystem::path fileSystemPath(const std::string& path);
+
+// True when something other than a folder is at the path.
+bool fileExists(const std::string& path);
+
+// The path made absolute against the working folder.
+std::string absolutePath(const std::string& path);
+
+// The folder that holds the running executable, without a trailing
+// separator; empty when the system does not say.
+std::string executableFolder();
 
 // Interruptions: Ctrl-C (SIGINT), SIGTERM and SIGHUP on POSIX; Ctrl-C,
 // Ctrl-Break and a closed console window, logoff or shutdown on Windows. From

@@ -176,6 +176,33 @@ void removeTemporary(const std::string& temporary) {
     forgetTemporary();
 }
 
+std::filesystem::path fileSystemPath(const std::string& path) { return path; }
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+    folder.resize(folder.find('\0'));
+    return folder + "/" + path;
+}
+
+std::string executableFolder() {
+    // Linux names the executable in /proc; where there is no such link the
+    // folder is not known and only the other places are looked in.
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) return "";
+    target.resize(static_cast<std::size_t>(size));
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
 void handleInterruptions() {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
