@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace w3x::platform {
 
@@ -46,6 +47,19 @@ void writeConsoleLine(std::string_view cp1251Bytes);
 // Paths inside the tool are std::string: bytes on POSIX, UTF-8 on Windows.
 // The path as the standard library names files.
 std::filesystem::path fileSystemPath(const std::string& path);
+
+// A path for a line of console text: on Windows the UTF-8 path in
+// Windows-1251, with '?' for what that code page lacks; on POSIX as it is.
+std::string consoleText(const std::string& path);
+
+#ifdef _WIN32
+// The command line's wide arguments in UTF-8, for the run.
+std::vector<std::string> utf8Arguments(int argc, wchar_t** argv);
+
+// The path as the wide Windows calls (and StormLib's wide build) take it:
+// UTF-16, full, in the "\\?\" form that lifts the MAX_PATH limit.
+std::wstring nativePath(const std::string& path);
+#endif
 
 // True when something other than a folder is at the path.
 bool fileExists(const std::string& path);

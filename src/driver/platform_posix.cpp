@@ -178,6 +178,8 @@ void removeTemporary(const std::string& temporary) {
 
 std::filesystem::path fileSystemPath(const std::string& path) { return path; }
 
+std::string consoleText(const std::string& path) { return path; }
+
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

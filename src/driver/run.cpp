@@ -114,7 +114,7 @@ void printVersion() {
         const std::string found = findCatalogue(fileName);
         printLine(std::string(fileName) +
                   (found.empty() ? std::string(messages::kVersionCatalogueMissing.view())
-                                 : ": " + platform::absolutePath(found)));
+                                 : ": " + platform::consoleText(platform::absolutePath(found))));
     }
 }
 

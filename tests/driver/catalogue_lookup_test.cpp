@@ -80,6 +80,24 @@ TEST(CatalogueLookup, MapConvertsWithCataloguesBesideTheProgram) {
     EXPECT_TRUE(ws.exists("m_CONVERTED.w3x"));
 }
 
+// On POSIX paths are bytes: names that are not UTF-8, or not Windows-1251,
+// work for the map, its copy and the folder of the catalogues alike.
+TEST(CatalogueLookup, PathsAreBytes) {
+    Workspace ws;
+    const std::string folder = "\xff\xfe \xe5\x9c\xb0\xe5\x9b\xbe";  // not UTF-8, then Chinese in UTF-8
+    std::filesystem::create_directory(ws.path(folder));
+    const std::string binary = ws.path(folder + "/w3x126");
+    std::filesystem::copy_file(W3X126_BINARY, binary);
+    ws.writeFile(folder + "/TriggerData_JNGP_32.txt", minimalCatalogue());
+    ws.writeFile(folder + "/TriggerData_JNGP_26.txt", minimalCatalogue());
+    const std::string map = folder + "/\xea\xe0\xf0\xf2\xe0.w3x";
+    ws.buildMap(map, minimalMapEntries());
+
+    const RunResult run = runBinaryAt(binary, ws, {map});
+    EXPECT_EQ(run.output, completeTranscript(kConvertedEntries));
+    EXPECT_TRUE(ws.exists(folder + "/\xea\xe0\xf0\xf2\xe0_CONVERTED.w3x"));
+}
+
 TEST(CatalogueLookup, FolderWithTheNameIsNotACatalogue) {
     Workspace ws;
     const std::string binary = installCopy(ws);
