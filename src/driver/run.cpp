@@ -1,8 +1,10 @@
 #include "driver/run.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/archive.h"
 #include "driver/console.h"
@@ -63,6 +65,31 @@ constexpr MapEntry kConvertedWhenPresent[] = {
     {"war3map.w3u", MapFileKind::UnitObjects},
 };
 
+// Where a catalogue file is taken from: the working folder (the folder a
+// modder runs the tool in), then the folder of the executable (where a
+// Windows user keeps it, dropping maps onto it from anywhere), then the data
+// folder of an installed tool. Empty when none of them holds it.
+std::string findCatalogue(std::string_view fileName) {
+    const std::string name(fileName);
+    std::vector<std::string> candidates = {name};
+    if (const std::string folder = platform::executableFolder(); !folder.empty()) {
+        candidates.push_back(folder + "/" + name);
+    }
+    candidates.push_back(W3X126_DATADIR "/" + name);
+    for (const std::string& candidate : candidates) {
+        if (platform::fileExists(candidate)) return candidate;
+    }
+    return "";
+}
+
+// Loads a catalogue from where findCatalogue finds it; when no folder holds
+// it, the attempt in the working folder ends in the usual message.
+template <typename Load>
+void loadCatalogue(std::string_view fileName, Load load) {
+    const std::string found = findCatalogue(fileName);
+    load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
+}
+
 // Prints a text of several lines, one console line each.
 void printText(std::string_view text) {
     while (true) {
@@ -81,7 +108,15 @@ void printHelp() {
     printText(messages::kHelpOptions);
 }
 
-void printVersion() { printLine("w3x126 " W3X126_VERSION); }
+void printVersion() {
+    printLine("w3x126 " W3X126_VERSION);
+    for (const std::string_view fileName : {messages::kCatalogue132File.view(), messages::kCatalogue126File.view()}) {
+        const std::string found = findCatalogue(fileName);
+        printLine(std::string(fileName) +
+                  (found.empty() ? std::string(messages::kVersionCatalogueMissing.view())
+                                 : ": " + platform::consoleText(platform::absolutePath(found))));
+    }
+}
 
 // The seven entries of a plain run, in their order, on the open archive.
 void convertPlainEntries(ArchiveHandle& archive) {
@@ -89,9 +124,11 @@ void convertPlainEntries(ArchiveHandle& archive) {
     MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
     std::size_t next = 0;
     for (const MapEntry& entry : kAlwaysConverted) {
+        platform::stopIfInterrupted();
         processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
     }
     for (const MapEntry& entry : kConvertedWhenPresent) {
+        platform::stopIfInterrupted();
         MapEntryHandle& handle = fileHandles[next++];
         if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
     }
@@ -101,23 +138,27 @@ void convertMap(const Options& options) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
+    platform::handleInterruptions();
     printLine(messages::kCopying);
     const std::string destination = convertedCopyPath(mapPath);
     saveBackup(mapPath);
     TemporaryCopy copy(mapPath, destination);
 
+    platform::stopIfInterrupted();
     printLine(messages::kLoadingCatalogue132);
-    loadCatalogue132();
+    loadCatalogue(messages::kCatalogue132File, [](const std::filesystem::path& file) { loadCatalogue132(file); });
     printLine(messages::kLoadingCatalogue126);
-    loadCatalogue126();
+    loadCatalogue(messages::kCatalogue126File, [](const std::filesystem::path& file) { loadCatalogue126(file); });
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
         convertPlainEntries(archive);
         // Steps beyond the plain conversion go here, on the open archive,
         // after the seven entries of a plain run and before the compaction.
+        platform::stopIfInterrupted();
         closeMapArchive(archive);
     }
+    platform::stopIfInterrupted();
     copy.putInPlace();
 
     printLine(messages::kDone);
@@ -139,7 +180,11 @@ void saveBackup(std::string& mapPath) {
     std::uint32_t code = platform::checkReplaceable(destination);
     std::string temporary;
     if (code == 0) code = platform::copyToTemporary(mapPath, destination, temporary);
-    if (code != 0) fatalErrorWithCode(messages::kCopyFailed, code);
+    if (code != 0) {
+        // A copy cut short by an interruption is not a copy failure.
+        platform::stopIfInterrupted();
+        fatalErrorWithCode(messages::kCopyFailed, code);
+    }
     mapPath = std::move(temporary);
 }
 
@@ -162,6 +207,8 @@ int runTool(int argc, char** argv) {
         printLine(error.message());
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
     }
     if (!options.noPause) platform::pause();
     return 0;
