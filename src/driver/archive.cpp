@@ -8,6 +8,7 @@
 #include "driver/console.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "driver/platform.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -112,7 +113,15 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
 
 ArchiveHandle openMapArchive(const std::string& path) {
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+#ifdef _WIN32
+    // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
+    // wide CreateFileW as it is, "\\?\" form included.
+    static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
+    const std::wstring name = platform::nativePath(path);
+#else
+    const std::string& name = path;
+#endif
+    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
