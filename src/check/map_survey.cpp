@@ -415,9 +415,10 @@ void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
     if (survey.playerSlotsAbove11 || !survey.mapInfo.read) return;
 
     // The same plan as if the slots had been removed: its setup findings are
-    // what the script still does with slots that the map no longer has.
+    // what the script still does with slots that the map no longer has, and
+    // its player literals name what are neutral players in 1.26 (a full
+    // conversion keeps them, so the report on its output names them too).
     const script::ScriptPlan asIfRemoved = script::planScript(*bytes, script::ScriptContext{true});
-    if (std::none_of(asIfRemoved.findings.begin(), asIfRemoved.findings.end(), isSetupFinding)) return;
     for (const script::ScriptFinding& finding : asIfRemoved.findings) {
         if (isSetupFinding(finding) || finding.kind == script::FindingKind::PlayerLiteralOutsideSetup) {
             script.setupLeftForSlotsAbove11.push_back(finding);

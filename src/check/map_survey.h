@@ -86,11 +86,11 @@ struct ScriptSurvey {
     // The plan that --full makes for the JASS script: with the player slots
     // removed exactly when the input's war3map.w3i lists slots 12 and up.
     std::vector<script::ScriptFinding> findings;
-    // When the map information lists no slot above 11 (a map converted
-    // without --full, say) but the script still sets up slots 12 and up:
-    // the setup findings of a plan made as if the slots had been removed,
-    // which --full on this map will not fix, and the player literals of that
-    // plan.
+    // When the map information lists no slot above 11 (a 1.26 map, or one
+    // converted with or without --full): the setup findings of a plan made as
+    // if the slots had been removed, which --full on this map will not fix
+    // (a script that still sets up slots 12 and up), and the player literals
+    // 12 and up of that plan, which are neutral players in 1.26.
     std::vector<script::ScriptFinding> setupLeftForSlotsAbove11;
 };
 
