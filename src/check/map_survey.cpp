@@ -231,9 +231,10 @@ void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
     if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wtg")) {
         triggers.triggers = triggerFileVersion(*bytes);
-        // A map this tool converted holds the notes in place of the functions;
-        // the trigger reader cannot walk past them (no catalogue knows them).
-        triggers.disabled = notesIn(*bytes);
+        // A map this tool converted (always in the classic layout) holds the
+        // notes in place of the functions; the trigger reader cannot walk
+        // past them (no catalogue knows them).
+        if (triggers.triggers.version != kNewerLayoutMarker) triggers.disabled = notesIn(*bytes);
         if (triggerConverterReads(triggers.triggers) && survey.cataloguesLoaded && triggers.disabled.empty()) {
             walkTriggers(*bytes, triggers);
         }
