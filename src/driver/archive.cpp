@@ -133,7 +133,12 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
 
 ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
+#ifdef _WIN32
+    const std::wstring name = platform::nativePath(path);
+#else
+    const std::string& name = path;
+#endif
+    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
