@@ -58,7 +58,7 @@ bool takesSlotFirst(std::string_view name) {
     return name == "DefineStartLocation" || name == "SetStartLocPrioCount" || name == "SetStartLocPrio";
 }
 
-// GroupAddUnit and GroupRemoveUnit return a boolean since 1.31 and nothing in 1.26.
+// GroupAddUnit and GroupRemoveUnit return a boolean in 1.32 and nothing in 1.26.
 bool isGroupNative(std::string_view name) { return name == "GroupAddUnit" || name == "GroupRemoveUnit"; }
 
 struct Edit {
