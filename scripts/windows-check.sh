@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Compiles every source of the tool for Windows with mingw-w64, so that the
-# Windows half of the platform layer keeps compiling. Compile only: there is
+# Windows half of the platform layer keeps compiling, as the Windows build
+# compiles it: wide arguments (wmain, -municode) and the wide calls and
+# StormLib's Unicode build (UNICODE, _UNICODE). Compile only: there is
 # no Windows StormLib to link against here. The cross compiler sees a folder
 # holding only StormLib's two headers, not the Linux system headers.
 set -euo pipefail
@@ -18,10 +20,10 @@ defines=(-DW3X126_VERSION="\"$version\"" -DW3X126_DATADIR="\"C:/Program Files/w3
 cmake -DDATA_DIR=src/script/data -DOUTPUT="$headers/jass_names_table.inc" -P src/script/generate_jass_names.cmake
 
 count=0
-for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp src/sounds/*.cpp \
-    src/script/*.cpp; do
+# Every folder of the tool: a new one is compiled without being named here.
+for source in src/main.cpp src/*/*.cpp; do
   [ -f "$source" ] || continue
-  x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror \
+  x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -municode -DUNICODE -D_UNICODE \
     "${defines[@]}" -Isrc -I"$headers" -c "$source" -o /dev/null
   count=$((count + 1))
 done
