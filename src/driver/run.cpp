@@ -2,13 +2,18 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check/check_report.h"
 #include "driver/archive.h"
 #include "driver/console.h"
 #include "driver/fatal_error.h"
+#include "driver/full_conversion.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
@@ -152,16 +157,92 @@ void convertMap(const Options& options) {
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
+        // The full conversion looks at the map before the plain entries
+        // change it, and takes its own steps after them.
+        std::optional<FullConversion> full;
+        if (options.full) full.emplace(archive, mapPath);
         convertPlainEntries(archive);
-        // Steps beyond the plain conversion go here, on the open archive,
-        // after the seven entries of a plain run and before the compaction.
+        if (full) full->convertExtraEntries(archive);
         platform::stopIfInterrupted();
         closeMapArchive(archive);
+        platform::stopIfInterrupted();
+        copy.putInPlace();
+        if (full) full->printSummary(destination);
     }
-    platform::stopIfInterrupted();
-    copy.putInPlace();
 
     printLine(messages::kDone);
+}
+
+// The catalogues, when both are found where a run looks for them: the check
+// report walks the GUI triggers with them, and does without them otherwise.
+bool loadCataloguesIfPresent() {
+    const std::string for132 = findCatalogue(messages::kCatalogue132File);
+    const std::string for126 = findCatalogue(messages::kCatalogue126File);
+    if (for132.empty() || for126.empty()) return false;
+    loadCatalogue132(platform::fileSystemPath(for132));
+    loadCatalogue126(platform::fileSystemPath(for126));
+    return true;
+}
+
+// A path of the standard library's as the tool holds paths: UTF-8 text on
+// Windows, bytes on POSIX.
+std::string asToolPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder of the system's temporary folder, made for one run and removed
+// with everything in it when the run is done.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = base / ("w3x126-check-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = std::move(candidate);
+                return;
+            }
+        }
+        throw std::runtime_error("no scratch folder");
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// --check: the report on the map, or with --full on the map a full
+// conversion would make of it, converted in a scratch folder that is gone
+// afterwards. Never writes next to the map and never pauses.
+int checkRun(const Options& options) {
+    try {
+        if (!options.mapPath) fatalError(messages::kNoArguments);
+        if (!options.full) return checkMap(*options.mapPath, loadCataloguesIfPresent());
+
+        const ScratchFolder scratch;
+        const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
+        const std::filesystem::path copy = scratch.path() / input.filename();
+        std::error_code failed;
+        std::filesystem::copy_file(input, copy, failed);
+        if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
+        Options conversion = options;
+        conversion.mapPath = asToolPath(copy);
+        convertMap(conversion);
+        return checkMap(convertedCopyPath(*conversion.mapPath), true);
+    } catch (const FatalError& error) {
+        printLine(error.message());
+    } catch (const std::exception&) {
+        printLine(messages::kUnexpectedFailure);
+    }
+    return kCheckMapUnreadable;
 }
 
 }  // namespace
@@ -199,6 +280,7 @@ int runTool(int argc, char** argv) {
         printVersion();
         return 0;
     }
+    if (options.check) return checkRun(options);
     // Everything the run holds (the archive, a half-converted copy) has been
     // released by the time a handler prints its message.
     try {
