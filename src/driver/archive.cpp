@@ -109,19 +109,20 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
     }
 }
 
+#ifdef _WIN32
+// StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the wide
+// CreateFileW as it is, "\\?\" form included.
+static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
+std::wstring archiveName(const std::string& path) { return platform::nativePath(path); }
+#else
+const std::string& archiveName(const std::string& path) { return path; }
+#endif
+
 }  // namespace
 
 ArchiveHandle openMapArchive(const std::string& path) {
     HANDLE handle = nullptr;
-#ifdef _WIN32
-    // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
-    // wide CreateFileW as it is, "\\?\" form included.
-    static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
-    const std::wstring name = platform::nativePath(path);
-#else
-    const std::string& name = path;
-#endif
-    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+    if (!SFileOpenArchive(archiveName(path).c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
@@ -133,7 +134,7 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
 
 ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
+    if (!SFileOpenArchive(archiveName(path).c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
