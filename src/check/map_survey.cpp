@@ -36,6 +36,72 @@ bool hasHm3wHeader(const std::string& mapPath) {
     return start.size() == kHm3wHeaderBytes && start.starts_with(kHm3wMagic);
 }
 
+// --- The converters' models ------------------------------------------------
+// Each step empties the models it filled once it has what it needs, so that
+// a survey holds at most one file's model at a time, and ModelsEmptied does
+// it for all of them however the survey ends, so that one that stopped
+// leaves nothing behind either.
+
+// Format 8 and sub-version 11 (The Frozen Throne), the newest layout of both
+// placement files.
+constexpr std::int32_t kNewestPlacementFormat = 8;
+constexpr std::int32_t kPlacementSubVersion = 11;
+
+// A placement file or sound list without records: read, it leaves the
+// model empty (these models have no other way).
+std::string fileWithoutRecords(bool placement, bool doodads) {
+    CStreamReader stream("");
+    stream.resetForWriting();
+    if (placement) {
+        stream.writeId("W3do");
+        stream.writeInt(kNewestPlacementFormat);
+        stream.writeInt(kPlacementSubVersion);
+    } else {
+        stream.writeInt(kSoundFormatV1);
+    }
+    stream.writeInt(0);  // records
+    if (doodads) {
+        stream.writeInt(0);  // special doodad format version
+        stream.writeInt(0);  // special doodads
+    }
+    return stream.contents();
+}
+
+void emptyUnitModel() {
+    CStreamReader stream(fileWithoutRecords(true, false));
+    readUnits(stream);
+}
+
+void emptyDoodadModel() {
+    CStreamReader stream(fileWithoutRecords(true, true));
+    readDoodads(stream);
+}
+
+void emptySoundModel() {
+    CStreamReader stream(fileWithoutRecords(false, false));
+    readSounds(stream);
+}
+
+void emptyTriggerModels() {
+    triggerModel() = TriggerModel{};
+    customTextModel() = CustomTextModel{};
+}
+
+class ModelsEmptied {
+public:
+    ModelsEmptied() = default;
+    ModelsEmptied(const ModelsEmptied&) = delete;
+    ModelsEmptied& operator=(const ModelsEmptied&) = delete;
+    ~ModelsEmptied() {
+        mapInfo = MapInfo{};
+        emptyTriggerModels();
+        unitObjectData = UnitObjectData{};
+        emptyUnitModel();
+        emptyDoodadModel();
+        emptySoundModel();
+    }
+};
+
 // --- war3map.w3i -----------------------------------------------------------
 
 // Format 25 (The Frozen Throne): what 1.26 reads.
@@ -110,9 +176,9 @@ bool mapInfoConverterReads(std::int32_t format) {
     return format <= kMapInfoFormat126 || (format >= kMapInfoFormatScriptLanguage && format <= kMapInfoNewestConverted);
 }
 
-void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3i");
+    const std::optional<std::string> bytes = entries.read("war3map.w3i");
     if (!bytes) return;
     const MapInfoHeader header = readMapInfoHeader(*bytes);
     info.file = {true, header.format, 0};
@@ -139,8 +205,8 @@ void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
             ++info.forcesWithSlotsAbove11;
         }
     }
-    mapInfo = MapInfo{};
     survey.playerSlotsAbove11 = !info.playersAbove11.empty();
+    mapInfo = MapInfo{};
 }
 
 // --- war3map.wtg and war3map.wct -------------------------------------------
@@ -220,16 +286,15 @@ void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
     } catch (const FatalError& error) {
         if (!error.message().starts_with(messages::kMissingFunction.view())) throw;
         survey.converterStops = error.message();
-        triggerModel() = TriggerModel{};
         return;
     }
     survey.walked = true;
     survey.toDisable = std::move(triggerModel().disabledEntries);
 }
 
-void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
-    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wtg")) {
+    if (const std::optional<std::string> bytes = entries.read("war3map.wtg")) {
         triggers.triggers = triggerFileVersion(*bytes);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions; the trigger reader cannot walk
@@ -239,7 +304,7 @@ void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
             walkTriggers(*bytes, triggers);
         }
     }
-    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wct")) {
+    if (const std::optional<std::string> bytes = entries.read("war3map.wct")) {
         triggers.customText = customTextFileVersion(*bytes);
         // The newer layout has no entry count of its own: it needs the
         // trigger model, which only a walked trigger file gives.
@@ -249,14 +314,10 @@ void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
             readCustomTextTriggers(stream);
         }
     }
-    customTextModel() = CustomTextModel{};
-    triggerModel() = TriggerModel{};
+    emptyTriggerModels();
 }
 
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
-
-// Format 8 (The Frozen Throne), the newest layout of both placement files.
-constexpr std::int32_t kNewestPlacementFormat = 8;
 
 // The magic "W3do" of both placement files.
 constexpr std::uint32_t kPlacementMagicBytes = 4;
@@ -271,14 +332,14 @@ FileVersion placementFileVersion(const std::string& bytes) {
     return file;
 }
 
-void surveyDoodads(const ArchiveHandle& archive, MapSurvey& survey) {
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.doo");
+void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
+    const std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes);
     if (survey.doodads.version > kNewestPlacementFormat) return;
-    // Converted into the stream, which is thrown away: the model is emptied.
     CStreamReader stream(*bytes);
-    convertDoodads(stream);
+    readDoodads(stream);
+    emptyDoodadModel();
 }
 
 // The type of a start location's record, and the slots 1.26 does not have
@@ -287,23 +348,9 @@ constexpr std::string_view kStartLocationType = "sloc";
 constexpr std::int32_t kFirstSlotAbove11 = 12;
 constexpr std::int32_t kLastSlotOf24 = 23;
 
-// Sub-version 11 of war3mapUnits.doo (The Frozen Throne): hero attributes.
-constexpr std::int32_t kUnitSubVersionHeroAttributes = 11;
-
-// A file without records, read to leave the unit model empty.
-std::string unitFileWithoutRecords() {
-    CStreamReader stream("");
-    stream.resetForWriting();
-    stream.writeId("W3do");
-    stream.writeInt(kNewestPlacementFormat);
-    stream.writeInt(kUnitSubVersionHeroAttributes);
-    stream.writeInt(0);
-    return stream.contents();
-}
-
-void surveyUnits(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3mapUnits.doo");
+    const std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
     units.file = placementFileVersion(*bytes);
     if (units.file.version > kNewestPlacementFormat) return;
@@ -323,16 +370,16 @@ void surveyUnits(const ArchiveHandle& archive, MapSurvey& survey) {
             }
         }
     }
-    CStreamReader empty(unitFileWithoutRecords());
-    readUnits(empty);
+    emptyUnitModel();
 }
 
-void surveyCameras(const ArchiveHandle& archive, MapSurvey& survey) {
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3c");
+void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
+    const std::optional<std::string> bytes = entries.read("war3map.w3c");
     if (!bytes) return;
     CStreamReader stream(*bytes);
     survey.cameras = {true, stream.readInt(), 0};
     survey.cameraLocalRotation = mapGameVersion() >= kGameVersionCameraLocalRotation;
+    // Converted into a stream that is thrown away: the reader's checks.
     CStreamReader whole(*bytes);
     convertCameras(whole);
 }
@@ -342,22 +389,23 @@ void surveyCameras(const ArchiveHandle& archive, MapSurvey& survey) {
 // Format 2 (game 1.32) is the newest that 1.26 reads; 3 came with 1.33.
 constexpr std::int32_t kNewestObjectDataFormat126 = 2;
 
-void surveyObjectData(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     for (const char* entry : kObjectDataEntries) {
         FileVersion file;
-        if (const std::optional<std::string> bytes = readWholeEntry(archive, entry)) {
+        if (const std::optional<std::string> bytes = entries.read(entry)) {
             CStreamReader stream(*bytes);
             file = {true, stream.readInt(), 0};
             // The unit object data is the one the plain run converts.
             if (std::string_view(entry) == "war3map.w3u" && file.version <= kNewestObjectDataFormat126) {
                 CStreamReader whole(*bytes);
-                convertUnitObjectData(whole);
+                readUnitObjectData(whole);
+                unitObjectData = UnitObjectData{};
             }
         }
         survey.objectData.push_back(file);
     }
     for (const char* entry : kSkinEntries) {
-        if (hasMapEntry(archive, entry)) survey.skinFiles.emplace_back(entry);
+        if (entries.has(entry)) survey.skinFiles.emplace_back(entry);
     }
 }
 
@@ -367,9 +415,9 @@ bool soundConverterReads(std::int32_t version) {
     return version == kSoundFormatV1 || version == kSoundFormatV2 || version == kSoundFormatV3;
 }
 
-void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3s");
+    const std::optional<std::string> bytes = entries.read("war3map.w3s");
     if (!bytes) return;
     {
         CStreamReader stream(*bytes);
@@ -385,9 +433,7 @@ void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
     for (const SoundRecord& sound : soundModel().sounds) {
         if (isBuiltIn132AssetPath(sound.filePath)) ++sounds.builtIn132Assets;
     }
-    // A version 1 file without sounds, converted to leave the model empty.
-    CStreamReader empty(std::string("\x01\0\0\0\0\0\0\0", 8));
-    convertSounds(empty);
+    emptySoundModel();
 }
 
 // --- The script ------------------------------------------------------------
@@ -397,13 +443,13 @@ bool isSetupFinding(const script::ScriptFinding& finding) {
            finding.kind == script::FindingKind::SetupCountLowered;
 }
 
-void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyScript(const MapEntries& entries, MapSurvey& survey) {
     ScriptSurvey& script = survey.script;
-    script.luaEntry = hasMapEntry(archive, "war3map.lua");
+    script.luaEntry = entries.has("war3map.lua");
     // The game looks for the script at the top of the archive first.
     std::optional<std::string> bytes;
     for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {
-        bytes = readWholeEntry(archive, entry);
+        bytes = entries.read(entry);
         if (bytes) {
             script.jassEntry = entry;
             break;
@@ -429,22 +475,32 @@ void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
 
 }  // namespace
 
-MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
+MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
+    const ModelsEmptied emptied;
     MapSurvey survey;
-    survey.mapPath = mapPath;
     survey.cataloguesLoaded = cataloguesLoaded;
-    survey.hm3wHeader = hasHm3wHeader(mapPath);
     // The map information first: its reader publishes the versions by which
     // the others read.
     setMapVersions(0, 0);
-    surveyMapInfo(archive, survey);
-    surveyTriggers(archive, survey);
-    surveyUnits(archive, survey);
-    surveyDoodads(archive, survey);
-    surveyCameras(archive, survey);
-    surveyObjectData(archive, survey);
-    surveySounds(archive, survey);
-    surveyScript(archive, survey);
+    surveyMapInfo(entries, survey);
+    surveyTriggers(entries, survey);
+    surveyUnits(entries, survey);
+    surveyDoodads(entries, survey);
+    surveyCameras(entries, survey);
+    surveyObjectData(entries, survey);
+    surveySounds(entries, survey);
+    surveyScript(entries, survey);
+    return survey;
+}
+
+MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
+    const MapEntries entries{
+        [&archive](const std::string& name) { return hasMapEntry(archive, name); },
+        [&archive](const std::string& name) { return readWholeEntry(archive, name); },
+    };
+    MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
+    survey.mapPath = mapPath;
+    survey.hm3wHeader = hasHm3wHeader(mapPath);
     return survey;
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,18 @@ inline constexpr const char* kObjectDataEntries[] = {"war3map.w3u", "war3map.w3t
 inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w3u", "war3mapSkin.w3t",
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};
+
+// Where the survey finds a map's entries: whether the map has one, and its
+// whole bytes (nothing when it has none). An entry that is there but cannot
+// be read stops the survey with a FatalError of the source's.
+struct MapEntries {
+    std::function<bool(const std::string&)> has;
+    std::function<std::optional<std::string>(const std::string&)> read;
+};
+
+// The survey of the entries alone: everything but the map's path and the
+// bytes in front of the archive, which surveyMap adds.
+MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded);
 
 // Surveys the map in `archive`, which lies at `mapPath` (read again for the
 // bytes in front of the archive). With cataloguesLoaded, the GUI triggers are
