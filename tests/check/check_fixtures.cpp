@@ -247,7 +247,8 @@ std::vector<ArchiveEntry> map132() {
     setEntry(entries, "war3map.doo", doodads(true));
     setEntry(entries, "war3map.w3c", cameras(true));
     setEntry(entries, "war3map.w3s",
-             sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav", "Units/Human/Footman/Attack.flac"}));
+             sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav",
+                        "Units/Human/Footman/Attack.flac"}));
     setEntry(entries, "war3mapSkin.txt", "[Default]\r\n");
     setEntry(entries, "war3map.j", script132());
     return entries;
