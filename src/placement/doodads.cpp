@@ -64,7 +64,7 @@ void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVe
         d.itemTableNumber = stream.readInt();
         d.itemDropSets = readItemDropSets(stream);
     } else {
-        d.itemTableNumber = -1;
+        d.itemTableNumber = kNoItemTable;
     }
     d.creationNumber = stream.readInt();
 }

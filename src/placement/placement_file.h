@@ -25,6 +25,10 @@ inline constexpr std::int32_t kPlacementFormatItemDrops = 8;
 // the hero attributes; 1.26 writes it for both files.
 inline constexpr std::int32_t kPlacementSubVersionHeroAttributes = 11;
 
+// The item table number of a doodad or unit that drops from no table, and
+// of every record of a layout that has no item table number.
+inline constexpr std::int32_t kNoItemTable = -1;
+
 struct PlacementHeader {
     std::int32_t formatVersion = 0;
     std::int32_t subVersion = 0;

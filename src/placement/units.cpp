@@ -104,7 +104,7 @@ void readUnitState(CStreamReader& stream, UnitPlacement& u, std::int32_t subVers
     u.opaqueByte2 = stream.readByte();
     u.hitPoints = stream.readInt();
     u.manaPoints = stream.readInt();
-    u.itemTableNumber = hasHeroAttributes(subVersion) ? stream.readInt() : -1;
+    u.itemTableNumber = hasHeroAttributes(subVersion) ? stream.readInt() : kNoItemTable;
 }
 
 void writeUnitState(CStreamReader& stream, const UnitPlacement& u) {
