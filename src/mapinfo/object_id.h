@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -55,7 +54,9 @@ public:
     constexpr const char* data() const { return bytes_.data(); }
     static constexpr std::size_t size() { return kBytes; }
 
-    friend constexpr bool operator==(const ObjectId&, const ObjectId&) = default;
+    friend constexpr bool operator==(const ObjectId& a, const ObjectId& b) {
+        return a.littleEndian() == b.littleEndian();
+    }
     friend constexpr bool operator==(const ObjectId& id, std::string_view text) { return id.view() == text; }
     friend constexpr bool operator==(const ObjectId& id, const char* text) { return id.view() == text; }
     friend bool operator==(const ObjectId& id, const std::string& text) { return id.view() == text; }

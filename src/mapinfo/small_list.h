@@ -76,6 +76,7 @@ public:
 
     // New records are value-initialised, as std::vector::resize makes them.
     void resize(size_type count) {
+        assert(count <= UINT32_MAX);
         if (count > capacity_) grow(count);
         T* records = data();
         if (count < size_) {

@@ -90,7 +90,7 @@ TEST(SmallList, BehavesAsVectorAcrossInlineBoundary) {
     EXPECT_EQ(copy, list);
     List moved = std::move(copy);
     EXPECT_EQ(moved, list);
-    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
+    EXPECT_TRUE(copy.empty());  // a moved-from list is empty
     copy = moved;
     copy[0] = 9;
     EXPECT_FALSE(copy == list);
@@ -98,7 +98,7 @@ TEST(SmallList, BehavesAsVectorAcrossInlineBoundary) {
     List small = {4, 5};
     List smallMoved = std::move(small);
     EXPECT_EQ(std::vector<int>(smallMoved.begin(), smallMoved.end()), (std::vector<int>{4, 5}));
-    EXPECT_TRUE(small.empty());  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(small.empty());
     smallMoved.clear();
     smallMoved.resize(2);
     EXPECT_EQ(std::vector<int>(smallMoved.begin(), smallMoved.end()), (std::vector<int>{0, 0}));
