@@ -141,8 +141,8 @@ void readShortPresentation(CStreamReader& stream, MapInfo& info) {
     info.prologueText = stream.readString();
     info.prologueTitle = stream.readString();
     info.prologueSubtitle = stream.readString();
-    // Model, prologue path, weather, sound environment stay empty; the empty
-    // weather id is written as four zero bytes.
+    // Model, prologue path and sound environment stay empty texts, the
+    // weather id four zero bytes.
     info.fogStyle = 0;
     info.fogStartZ = kDefaultFogStartZ;
     info.fogEndZ = kDefaultFogEndZ;
