@@ -115,7 +115,12 @@ std::string firstPlaces(const std::vector<std::string>& places) {
 std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
     for (const DisabledEntry& entry : entries) {
-        const std::string quoted = "\xAB" + forConsole(entry.triggerName) + "\xBB";  // «name»
+        // «name», built by appending: GCC 12 at -O3 reports a false -Wrestrict
+        // overlap for a literal + string, whose inlined insert at the front
+        // it cannot prove disjoint.
+        std::string quoted = "\xAB";
+        quoted += forConsole(entry.triggerName);
+        quoted += '\xBB';
         if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
     }
     return firstPlaces(names);
