@@ -115,9 +115,8 @@ std::string firstPlaces(const std::vector<std::string>& places) {
 std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
     for (const DisabledEntry& entry : entries) {
-        // «name», built by appending: GCC 12 at -O3 reports a false -Wrestrict
-        // overlap for a literal + string, whose inlined insert at the front
-        // it cannot prove disjoint.
+        // «name»; appended piece by piece, as GCC 12's -Wrestrict misjudges
+        // a literal joined in front of a string at -O3.
         std::string quoted = "\xAB";
         quoted += forConsole(entry.triggerName);
         quoted += '\xBB';

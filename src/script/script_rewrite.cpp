@@ -127,7 +127,7 @@ private:
             return;
         }
         edits_.clear();
-        dropped_.clear();
+        anyDropped_ = false;
         action_ = Action::Edit;
         planStatement();
         commit();
@@ -269,9 +269,7 @@ private:
     // result nobody uses.
     void scanTokens(std::size_t begin, std::size_t end, std::size_t callee = npos, std::size_t skip = npos) {
         for (std::size_t i = begin; i < end; ++i) {
-            for (const auto& [from, to] : dropped_) {
-                if (i == from) i = to;
-            }
+            if (anyDropped_ && droppedTo_[i] != npos) i = droppedTo_[i];
             if (i == skip || tokens_[i].kind != JassTokenKind::Identifier) continue;
             const std::string_view name = text(i);
             if (name == "Player") {
@@ -317,7 +315,9 @@ private:
         edits_.push_back({tokens_[name].begin, tokens_[name].end, skin.native126});
         edits_.push_back({tokens_[comma].begin, tokens_[close].begin, {}});
         // Nothing in the dropped argument is looked at again.
-        dropped_.emplace_back(comma, close);
+        if (!anyDropped_) droppedTo_.assign(codeEnd_, npos);
+        anyDropped_ = true;
+        droppedTo_[comma] = close;
         return true;
     }
 
@@ -446,7 +446,11 @@ private:
     std::vector<std::size_t> match_;        // for ( and [: the index of the closing one; npos for the rest
     std::vector<std::size_t> stack_;
     std::vector<std::pair<std::size_t, std::size_t>> arguments_;
-    std::vector<std::pair<std::size_t, std::size_t>> dropped_;  // token ranges removed with a skin argument
+    // For the comma before a dropped skin argument: the call's closing
+    // parenthesis, where the scan goes on; npos elsewhere. Set up only on a
+    // line with a skin call.
+    std::vector<std::size_t> droppedTo_;
+    bool anyDropped_ = false;
     std::vector<Edit> edits_;
     Action action_ = Action::Edit;
 };
