@@ -102,6 +102,15 @@ public:
     }
 };
 
+// --- Versions --------------------------------------------------------------
+
+// Every version the survey reads itself, but for war3map.w3i's, lies in a
+// file's first 16 bytes; the stream that reads it gets those alone, not a
+// copy of the whole file.
+constexpr std::size_t kHeaderBytes = 16;
+
+std::string headerOf(const std::string& bytes) { return bytes.substr(0, kHeaderBytes); }
+
 // --- war3map.w3i -----------------------------------------------------------
 
 // Format 25 (The Frozen Throne): what 1.26 reads.
@@ -178,7 +187,7 @@ bool mapInfoConverterReads(std::int32_t format) {
 
 void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
-    const std::optional<std::string> bytes = entries.read("war3map.w3i");
+    std::optional<std::string> bytes = entries.read("war3map.w3i");
     if (!bytes) return;
     const MapInfoHeader header = readMapInfoHeader(*bytes);
     info.file = {true, header.format, 0};
@@ -192,7 +201,7 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
         setMapVersions(header.gameVersion, header.editorVersion);
         return;
     }
-    CStreamReader stream(*bytes);
+    CStreamReader stream(std::move(*bytes));
     readMapInfo(stream);
     info.read = true;
     info.playerCount = mapInfo.players.size();
@@ -257,7 +266,7 @@ constexpr std::uint32_t kHeaderFieldBytes = 4;
 
 // Magic "WTG!", then the version, then (newer layout) the sub-version.
 FileVersion triggerFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     stream.skip(kTriggerMagicBytes);
     FileVersion file{true, stream.readInt(), 0};
     if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
@@ -265,7 +274,7 @@ FileVersion triggerFileVersion(const std::string& bytes) {
 }
 
 FileVersion customTextFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     FileVersion file{true, stream.readInt(), 0};
     if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
     return file;
@@ -273,8 +282,8 @@ FileVersion customTextFileVersion(const std::string& bytes) {
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
 // the run would stop on, recorded rather than thrown.
-void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
-    CStreamReader stream(bytes);
+void walkTriggers(std::string bytes, TriggerSurvey& survey) {
+    CStreamReader stream(std::move(bytes));
     try {
         if (survey.triggers.version == kNewerLayoutMarker) {
             stream.skip(kTriggerMagicBytes + 2 * kHeaderFieldBytes);  // magic, marker, sub-version
@@ -294,23 +303,23 @@ void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
 
 void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
-    if (const std::optional<std::string> bytes = entries.read("war3map.wtg")) {
+    if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
         triggers.triggers = triggerFileVersion(*bytes);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions; the trigger reader cannot walk
         // past them (no catalogue knows them).
         if (triggers.triggers.version != kNewerLayoutMarker) triggers.disabled = notesIn(*bytes);
         if (triggerConverterReads(triggers.triggers) && survey.cataloguesLoaded && triggers.disabled.empty()) {
-            walkTriggers(*bytes, triggers);
+            walkTriggers(std::move(*bytes), triggers);
         }
     }
-    if (const std::optional<std::string> bytes = entries.read("war3map.wct")) {
+    if (std::optional<std::string> bytes = entries.read("war3map.wct")) {
         triggers.customText = customTextFileVersion(*bytes);
         // The newer layout has no entry count of its own: it needs the
         // trigger model, which only a walked trigger file gives.
         const bool needsTriggers = triggers.customText.version == kNewerLayoutMarker;
         if (customTextConverterReads(triggers.customText) && (!needsTriggers || triggers.walked)) {
-            CStreamReader stream(*bytes);
+            CStreamReader stream(std::move(*bytes));
             readCustomTextTriggers(stream);
         }
     }
@@ -324,7 +333,7 @@ constexpr std::uint32_t kPlacementMagicBytes = 4;
 
 // Magic "W3do", format version, sub-version.
 FileVersion placementFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     stream.skip(kPlacementMagicBytes);
     FileVersion file{true, 0, 0};
     file.version = stream.readInt();
@@ -333,11 +342,11 @@ FileVersion placementFileVersion(const std::string& bytes) {
 }
 
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
-    const std::optional<std::string> bytes = entries.read("war3map.doo");
+    std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes);
     if (survey.doodads.version > kNewestPlacementFormat) return;
-    CStreamReader stream(*bytes);
+    CStreamReader stream(std::move(*bytes));
     readDoodads(stream);
     emptyDoodadModel();
 }
@@ -350,12 +359,12 @@ constexpr std::int32_t kLastSlotOf24 = 23;
 
 void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
-    const std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
+    std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
     units.file = placementFileVersion(*bytes);
     if (units.file.version > kNewestPlacementFormat) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(std::move(*bytes));
         readUnits(stream);
     }
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
@@ -374,13 +383,13 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
 }
 
 void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
-    const std::optional<std::string> bytes = entries.read("war3map.w3c");
+    std::optional<std::string> bytes = entries.read("war3map.w3c");
     if (!bytes) return;
-    CStreamReader stream(*bytes);
+    CStreamReader stream(headerOf(*bytes));
     survey.cameras = {true, stream.readInt(), 0};
     survey.cameraLocalRotation = mapGameVersion() >= kGameVersionCameraLocalRotation;
     // Converted into a stream that is thrown away: the reader's checks.
-    CStreamReader whole(*bytes);
+    CStreamReader whole(std::move(*bytes));
     convertCameras(whole);
 }
 
@@ -392,12 +401,12 @@ constexpr std::int32_t kNewestObjectDataFormat126 = 2;
 void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     for (const char* entry : kObjectDataEntries) {
         FileVersion file;
-        if (const std::optional<std::string> bytes = entries.read(entry)) {
-            CStreamReader stream(*bytes);
+        if (std::optional<std::string> bytes = entries.read(entry)) {
+            CStreamReader stream(headerOf(*bytes));
             file = {true, stream.readInt(), 0};
             // The unit object data is the one the plain run converts.
             if (std::string_view(entry) == "war3map.w3u" && file.version <= kNewestObjectDataFormat126) {
-                CStreamReader whole(*bytes);
+                CStreamReader whole(std::move(*bytes));
                 readUnitObjectData(whole);
                 unitObjectData = UnitObjectData{};
             }
@@ -417,15 +426,15 @@ bool soundConverterReads(std::int32_t version) {
 
 void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
-    const std::optional<std::string> bytes = entries.read("war3map.w3s");
+    std::optional<std::string> bytes = entries.read("war3map.w3s");
     if (!bytes) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(headerOf(*bytes));
         sounds.file = {true, stream.readInt(), 0};
     }
     if (!soundConverterReads(sounds.file.version)) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(std::move(*bytes));
         readSounds(stream);
     }
     sounds.read = true;
