@@ -124,6 +124,11 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind) {
+    processMapFile(archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+}
+
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert) {
     printStage(messages::kOpening, entryName);
     openMapEntry(archive, entryName, fileHandle);
 
@@ -137,7 +142,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         // and is gone before the new entry is written.
         CStreamReader stream(std::move(content));
         printStage(messages::kPatching, entryName);
-        convertMapFile(kind, stream);
+        convert(stream);
 
         printStage(messages::kRewriting, entryName);
         newContent = stream.takeContents();

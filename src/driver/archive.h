@@ -5,11 +5,14 @@
 // to its converter in a CStreamReader, and store the converter's output in the
 // archive in place of the old entry, uncompressed.
 
+#include <functional>
 #include <string>
 
 #include "driver/map_file_kind.h"
 
 namespace w3x {
+
+class CStreamReader;
 
 // An open StormLib archive. Move-only; closing it (without compacting) is the
 // destructor's job unless closeMapArchive already did it.
@@ -62,6 +65,12 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
 // The four stages of one entry, each announced on the console.
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind);
+
+// The same four stages with a converter of the caller's: the steps that only
+// a full conversion takes, whose converters need more than the stream.
+using EntryConverter = std::function<void(CStreamReader&)>;
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert);
 
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails.

@@ -14,16 +14,28 @@ namespace w3x::platform {
 // carries on with the one it has.
 void setRussianLocale();
 
-// Copies source to destination, replacing a file already there. The bytes go
-// into a new temporary file in the destination's folder, which is then renamed
-// over the destination: a destination that is a link is replaced, never
-// followed, so the copy cannot write through it into another file, the input
-// map included. The copy gets ordinary new-file permissions whatever the
-// source's are. Returns 0, or the system's error code of the step that failed.
-std::uint32_t copyFileReplacing(const std::string& source, const std::string& destination);
+// The converted copy is made in a temporary file beside its final name and
+// renamed over that name only once it is complete, so a run that stops
+// part-way leaves the folder as it found it.
+//
+// 0 when a file at `destination` could be replaced by that rename, or the
+// system's error code when it could not: a folder, or a read-only file. (A
+// link there is replaced itself, never followed.)
+std::uint32_t checkReplaceable(const std::string& destination);
 
-// Deletes a file; a file that is not there is not an error.
-void removeFile(const std::string& path);
+// Copies source into a new temporary file in destination's folder, named
+// after destination, and sets `temporary` to its path. The copy gets ordinary
+// new-file permissions whatever the source's are. Returns 0, or the system's
+// error code of the step that failed, in which case no temporary is left.
+std::uint32_t copyToTemporary(const std::string& source, const std::string& destination, std::string& temporary);
+
+// Renames the temporary over destination in one step, replacing a file
+// there. Returns 0 or the system's error code.
+std::uint32_t replaceWithTemporary(const std::string& temporary, const std::string& destination);
+
+// Deletes the temporary, with the work file that compacting the archive in
+// it may have left beside it.
+void removeTemporary(const std::string& temporary);
 
 // Writes one console line: the Windows-1251 bytes, a line end, a flush. The
 // bytes go out as they are, except on a terminal that is not a Windows console,

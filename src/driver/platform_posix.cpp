@@ -57,15 +57,30 @@ void setRussianLocale() {
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
 }
 
-std::uint32_t copyFileReplacing(const std::string& source, const std::string& destination) {
+std::uint32_t checkReplaceable(const std::string& destination) {
+    struct stat st {};
+    if (::lstat(destination.c_str(), &st) != 0) return errno == ENOENT ? 0 : lastError();
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISLNK(st.st_mode)) return 0;
+    // rename() would replace even a file nobody may write; a read-only copy
+    // is one the user protected, so it is refused as Windows refuses it.
+    // (The mode bits are asked too, since the superuser may write anything.)
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(destination.c_str(), W_OK) != 0) {
+        return EACCES;
+    }
+    return 0;
+}
+
+std::uint32_t copyToTemporary(const std::string& source, const std::string& destination, std::string& temporary) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return lastError();
 
-    std::string temporary = destination + ".XXXXXX";
+    temporary = destination + ".XXXXXX";
     const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         const std::uint32_t code = lastError();
         ::close(in);
+        temporary.clear();
         return code;
     }
 
@@ -78,12 +93,23 @@ std::uint32_t copyFileReplacing(const std::string& source, const std::string& de
     if (code == 0) code = copyContents(in, out);
     ::close(in);
     if (::close(out) != 0 && code == 0) code = lastError();
-    if (code == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0) code = lastError();
-    if (code != 0) ::unlink(temporary.c_str());
+    if (code != 0) {
+        removeTemporary(temporary);
+        temporary.clear();
+    }
     return code;
 }
 
-void removeFile(const std::string& path) { ::unlink(path.c_str()); }
+std::uint32_t replaceWithTemporary(const std::string& temporary, const std::string& destination) {
+    if (::rename(temporary.c_str(), destination.c_str()) != 0) return lastError();
+    return 0;
+}
+
+void removeTemporary(const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    // StormLib compacts an archive through "NAME.tmp" beside it.
+    ::unlink((temporary + ".tmp").c_str());
+}
 
 void writeConsoleLine(std::string_view cp1251Bytes) {
     if (::isatty(STDOUT_FILENO)) {

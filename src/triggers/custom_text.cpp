@@ -1,6 +1,8 @@
 #include "triggers/custom_text.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
@@ -76,9 +78,13 @@ void convertCustomTextTriggers(CStreamReader& stream) {
     stream.resetForWriting();
     writeCustomTextTriggers(stream);
     // Written: nothing reads either model again in this run, and the trigger
-    // model of a large map holds several times its file's size.
+    // model of a large map holds several times its file's size. The record
+    // of disabled entries is small and the report still needs it.
     model = CustomTextModel{};
-    triggerModel() = TriggerModel{};
+    TriggerModel& triggers = triggerModel();
+    std::vector<DisabledEntry> disabled = std::move(triggers.disabledEntries);
+    triggers = TriggerModel{};
+    triggers.disabledEntries = std::move(disabled);
 }
 
 }  // namespace w3x

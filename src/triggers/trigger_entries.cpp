@@ -59,6 +59,10 @@ std::int32_t parametersOf(const std::string& functionName) {
 
 bool knownTo126(const std::string& name) { return parameterCount(catalogue126(), name) != -1; }
 
+void recordDisabled(const std::string& triggerName, const std::string& name) {
+    triggerModel().disabledEntries.push_back(DisabledEntry{triggerName, name});
+}
+
 // Every entry and parameter starts with a check that the data has not run
 // out, and none is read deeper than the nesting limit.
 void startRecord(CStreamReader& stream, int depth) {
@@ -97,6 +101,7 @@ void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, st
         readParameter(stream, triggerName, eca, parameter, v, depth + 1);
     }
     if (!knownTo126(eca.functionName)) {
+        recordDisabled(triggerName, eca.functionName);
         eca.parameters.clear();
         eca.isEnabled = 0;
         eca.functionName = replacementText(triggerName, eca.functionName);
@@ -120,7 +125,10 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
         if (mapEditorVersion() >= kEditorVersion24Players && isNumberedPreset(parameter.value)) {
             renumberPreset(parameter.value);
         }
-        if (!knownTo126(parameter.value)) eca.isEnabled = 0;
+        if (!knownTo126(parameter.value)) {
+            recordDisabled(triggerName, parameter.value);
+            eca.isEnabled = 0;
+        }
     }
 
     parameter.hasCall = stream.readInt();
@@ -136,6 +144,7 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
                 readParameter(stream, triggerName, eca, argument, v, depth + 1);
             }
             if (!knownTo126(parameter.callName)) {
+                recordDisabled(triggerName, parameter.callName);
                 parameter.arguments.clear();
                 parameter.callName = replacementText(triggerName, parameter.callName);
                 eca.isEnabled = 0;

@@ -84,14 +84,25 @@ struct Trigger {
     std::vector<Eca> ecas;
 };
 
+// An entry the reader disabled for 1.26: the trigger it belongs to and the
+// name 1.26 does not know, a function or call (replaced by the note) or a
+// preset (kept, after any renumbering). One record per name, in file order.
+struct DisabledEntry {
+    std::string triggerName;
+    std::string name;
+};
+
 struct TriggerModel {
     std::vector<TriggerCategory> categories;
     std::vector<TriggerVariable> variables;
     std::vector<Trigger> triggers;
+    // Not written to the file: what the converter changed, for the report.
+    std::vector<DisabledEntry> disabledEntries;
 };
 
 // The one trigger model of a run: filled by convertTriggers, read afterwards
-// by convertCustomTextTriggers, which empties it when done.
+// by convertCustomTextTriggers, which empties it when done except for
+// disabledEntries, which stays for the report.
 TriggerModel& triggerModel();
 
 }  // namespace w3x

@@ -95,5 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                        stoppedWith(kGeneralFailure)}),
     [](const auto& info) { return info.param.name; });
 
+// The custom text converter frees the trigger model once it has written, but
+// the record of disabled entries stays for the report.
+TEST(CustomTextModels, FreedExceptDisabledEntries) {
+    setTriggers({0});
+    triggerModel().disabledEntries.push_back(DisabledEntry{"T", "BlzGetFrameText"});
+    ASSERT_EQ(runConverter(convertCustomTextTriggers, ByteWriter().u32(kNewerMarker).i32(0).i32(0).bytes()),
+              ByteWriter().i32(1).text("").i32(0).i32(1).i32(0).bytes());
+    EXPECT_TRUE(triggerModel().triggers.empty());
+    ASSERT_EQ(triggerModel().disabledEntries.size(), 1u);
+    EXPECT_EQ(triggerModel().disabledEntries[0].triggerName, "T");
+    EXPECT_EQ(triggerModel().disabledEntries[0].name, "BlzGetFrameText");
+}
+
 }  // namespace
 }  // namespace w3x::testing

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mapinfo/map_versions_set.h"
 #include "trigger_fixtures.h"
@@ -251,6 +253,41 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only the marker decides the layout, not the magic.
                       FileCase{"AnyMagic", 6059, [] { return "W3do" + classic7File().substr(4); }, classic7File},
                       FileCase{"Classic4GainsVersion7Fields", 6059, classic4File, classic4FileConverted}),
+    [](const auto& info) { return info.param.name; });
+
+// What the reader disabled, for the report: one record per name 1.26 lacks,
+// with the trigger it sits in. The tree file holds an action and a call that
+// 1.26 lacks and, in the nested entries of version 7, a preset.
+struct DisabledCase {
+    const char* name;
+    std::int32_t version;
+    std::vector<std::pair<std::string, std::string>> expected;
+};
+
+void PrintTo(const DisabledCase& c, std::ostream* os) { *os << c.name; }
+
+class DisabledRecord : public ::testing::TestWithParam<DisabledCase> {};
+
+TEST_P(DisabledRecord, NamesTriggerAndFunctionOrPreset) {
+    const DisabledCase& c = GetParam();
+    installTestCatalogues();
+    setMapVersions(0, kEditor132);
+    // A record left by an earlier run must not survive into this one.
+    triggerModel().disabledEntries.push_back(DisabledEntry{"old", "old"});
+    ASSERT_EQ(converted(treeFile(c.version)), treeFileConverted(c.version));
+    std::vector<std::pair<std::string, std::string>> recorded;
+    for (const DisabledEntry& entry : triggerModel().disabledEntries) {
+        recorded.emplace_back(entry.triggerName, entry.name);
+    }
+    EXPECT_EQ(recorded, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TreeFiles, DisabledRecord,
+    ::testing::Values(DisabledCase{"Tree7",
+                                   7,
+                                   {{"T", "BlzFrameSetVisible"}, {"T", "FrameEventClick"}, {"U", "BlzGetFrameText"}}},
+                      DisabledCase{"Tree4", 4, {{"U", "BlzGetFrameText"}}}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
