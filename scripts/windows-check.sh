@@ -15,7 +15,7 @@ version=$(sed -n 's/^project(w3x126 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 defines=(-DW3X126_VERSION="\"$version\"" -DW3X126_DATADIR="\"C:/Program Files/w3x126/share/w3x126\"")
 
 count=0
-for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp; do
+for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp src/sounds/*.cpp; do
   [ -f "$source" ] || continue
   x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror \
     "${defines[@]}" -Isrc -I"$headers" -c "$source" -o /dev/null
