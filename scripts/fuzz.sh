@@ -17,10 +17,10 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 # Seeds: the sample map's files, before and after conversion, and the
-# target's own descriptions in fuzz/seeds/, each behind every version
+# target's own descriptions in fuzz/seeds/NAME/, each behind every version
 # selector byte that the converter targets read first.
 seed_files() {
-  ls fuzz/seeds/"$1"-*.desc 2>/dev/null || true
+  ls fuzz/seeds/"$1"/*.desc 2>/dev/null || true
   case "$1" in
     mapinfo) echo samples/sample132/map/war3map.w3i.desc samples/sample132/expected/war3map.w3i.desc ;;
     triggers) echo samples/sample132/map/war3map.wtg.desc samples/sample132/expected/war3map.wtg.desc ;;
