@@ -84,6 +84,17 @@ for target in build-fuzz/fuzz/fuzz_*; do
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
   elif [ "$name" = sounds ]; then
     sound_seeds "$corpus"
+  elif [ "$name" = script ]; then
+    # The script target reads the script itself: the sample's and an
+    # editor-style one, with either line end, behind both selector bytes
+    # (slots removed or not).
+    for script in samples/sample132/map/war3map.j fuzz/seeds/script/*.j; do
+      [ -f "$script" ] || continue
+      for selector in 0 1; do
+        { printf "\\x0$selector"; tr -d '\r' <"$script"; } > "$corpus/$(basename "$script" .j)-lf-$selector"
+        { printf "\\x0$selector"; tr -d '\r' <"$script" | sed 's/$/\r/'; } > "$corpus/$(basename "$script" .j)-crlf-$selector"
+      done
+    done
   else
     for desc in $(seed_files "$name"); do
       bytes=$(mktemp)

@@ -6,6 +6,7 @@
 // archive in place of the old entry, uncompressed.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "driver/map_file_kind.h"
@@ -61,6 +62,17 @@ private:
 ArchiveHandle openMapArchive(const std::string& path);
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
+
+// Read-only access, for the report that looks at a map without converting it.
+// The archive is opened with StormLib's read-only stream, so nothing (not even
+// the archive's own bookkeeping) is ever written back; failing is the same
+// "Ошибка при открытии карты!" as for the copy.
+ArchiveHandle openMapArchiveReadOnly(const std::string& path);
+
+// The whole entry, or nothing when the archive has no such entry. An entry
+// that is there but cannot be opened or read stops with the same messages as
+// the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
+std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
 
 // The four stages of one entry, each announced on the console.
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,

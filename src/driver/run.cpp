@@ -1,12 +1,19 @@
 #include "driver/run.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/check_report.h"
 #include "driver/archive.h"
 #include "driver/console.h"
 #include "driver/fatal_error.h"
+#include "driver/full_conversion.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
@@ -63,6 +70,31 @@ constexpr MapEntry kConvertedWhenPresent[] = {
     {"war3map.w3u", MapFileKind::UnitObjects},
 };
 
+// Where a catalogue file is taken from: the working folder (the folder a
+// modder runs the tool in), then the folder of the executable (where a
+// Windows user keeps it, dropping maps onto it from anywhere), then the data
+// folder of an installed tool. Empty when none of them holds it.
+std::string findCatalogue(std::string_view fileName) {
+    const std::string name(fileName);
+    std::vector<std::string> candidates = {name};
+    if (const std::string folder = platform::executableFolder(); !folder.empty()) {
+        candidates.push_back(folder + "/" + name);
+    }
+    candidates.push_back(W3X126_DATADIR "/" + name);
+    for (const std::string& candidate : candidates) {
+        if (platform::fileExists(candidate)) return candidate;
+    }
+    return "";
+}
+
+// Loads a catalogue from where findCatalogue finds it; when no folder holds
+// it, the attempt in the working folder ends in the usual message.
+template <typename Load>
+void loadCatalogue(std::string_view fileName, Load load) {
+    const std::string found = findCatalogue(fileName);
+    load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
+}
+
 // Prints a text of several lines, one console line each.
 void printText(std::string_view text) {
     while (true) {
@@ -81,7 +113,15 @@ void printHelp() {
     printText(messages::kHelpOptions);
 }
 
-void printVersion() { printLine("w3x126 " W3X126_VERSION); }
+void printVersion() {
+    printLine("w3x126 " W3X126_VERSION);
+    for (const std::string_view fileName : {messages::kCatalogue132File.view(), messages::kCatalogue126File.view()}) {
+        const std::string found = findCatalogue(fileName);
+        printLine(std::string(fileName) +
+                  (found.empty() ? std::string(messages::kVersionCatalogueMissing.view())
+                                 : ": " + platform::consoleText(platform::absolutePath(found))));
+    }
+}
 
 // The seven entries of a plain run, in their order, on the open archive.
 void convertPlainEntries(ArchiveHandle& archive) {
@@ -89,9 +129,11 @@ void convertPlainEntries(ArchiveHandle& archive) {
     MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
     std::size_t next = 0;
     for (const MapEntry& entry : kAlwaysConverted) {
+        platform::stopIfInterrupted();
         processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
     }
     for (const MapEntry& entry : kConvertedWhenPresent) {
+        platform::stopIfInterrupted();
         MapEntryHandle& handle = fileHandles[next++];
         if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
     }
@@ -101,26 +143,106 @@ void convertMap(const Options& options) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
+    platform::handleInterruptions();
     printLine(messages::kCopying);
     const std::string destination = convertedCopyPath(mapPath);
     saveBackup(mapPath);
     TemporaryCopy copy(mapPath, destination);
 
+    platform::stopIfInterrupted();
     printLine(messages::kLoadingCatalogue132);
-    loadCatalogue132();
+    loadCatalogue(messages::kCatalogue132File, [](const std::filesystem::path& file) { loadCatalogue132(file); });
     printLine(messages::kLoadingCatalogue126);
-    loadCatalogue126();
+    loadCatalogue(messages::kCatalogue126File, [](const std::filesystem::path& file) { loadCatalogue126(file); });
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
+        // The full conversion looks at the map before the plain entries
+        // change it, and takes its own steps after them.
+        std::optional<FullConversion> full;
+        if (options.full) full.emplace(archive, mapPath);
         convertPlainEntries(archive);
-        // Steps beyond the plain conversion go here, on the open archive,
-        // after the seven entries of a plain run and before the compaction.
+        if (full) full->convertExtraEntries(archive);
+        platform::stopIfInterrupted();
         closeMapArchive(archive);
+        platform::stopIfInterrupted();
+        copy.putInPlace();
+        if (full) full->printSummary(destination);
     }
-    copy.putInPlace();
 
     printLine(messages::kDone);
+}
+
+// The catalogues, when both are found where a run looks for them: the check
+// report walks the GUI triggers with them, and does without them otherwise.
+bool loadCataloguesIfPresent() {
+    const std::string for132 = findCatalogue(messages::kCatalogue132File);
+    const std::string for126 = findCatalogue(messages::kCatalogue126File);
+    if (for132.empty() || for126.empty()) return false;
+    loadCatalogue132(platform::fileSystemPath(for132));
+    loadCatalogue126(platform::fileSystemPath(for126));
+    return true;
+}
+
+// A path of the standard library's as the tool holds paths: UTF-8 text on
+// Windows, bytes on POSIX.
+std::string asToolPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder of the system's temporary folder, made for one run and removed
+// with everything in it when the run is done.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = base / ("w3x126-check-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = std::move(candidate);
+                return;
+            }
+        }
+        throw std::runtime_error("no scratch folder");
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// --check: the report on the map, or with --full on the map a full
+// conversion would make of it, converted in a scratch folder that is gone
+// afterwards. Never writes next to the map and never pauses.
+int checkRun(const Options& options) {
+    try {
+        if (!options.mapPath) fatalError(messages::kNoArguments);
+        if (!options.full) return checkMap(*options.mapPath, loadCataloguesIfPresent());
+
+        const ScratchFolder scratch;
+        const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
+        const std::filesystem::path copy = scratch.path() / input.filename();
+        std::error_code failed;
+        std::filesystem::copy_file(input, copy, failed);
+        if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
+        Options conversion = options;
+        conversion.mapPath = asToolPath(copy);
+        convertMap(conversion);
+        return checkMap(convertedCopyPath(*conversion.mapPath), true);
+    } catch (const FatalError& error) {
+        printLine(error.message());
+    } catch (const std::exception&) {
+        printLine(messages::kUnexpectedFailure);
+    }
+    return kCheckMapUnreadable;
 }
 
 }  // namespace
@@ -139,7 +261,11 @@ void saveBackup(std::string& mapPath) {
     std::uint32_t code = platform::checkReplaceable(destination);
     std::string temporary;
     if (code == 0) code = platform::copyToTemporary(mapPath, destination, temporary);
-    if (code != 0) fatalErrorWithCode(messages::kCopyFailed, code);
+    if (code != 0) {
+        // A copy cut short by an interruption is not a copy failure.
+        platform::stopIfInterrupted();
+        fatalErrorWithCode(messages::kCopyFailed, code);
+    }
     mapPath = std::move(temporary);
 }
 
@@ -154,6 +280,7 @@ int runTool(int argc, char** argv) {
         printVersion();
         return 0;
     }
+    if (options.check) return checkRun(options);
     // Everything the run holds (the archive, a half-converted copy) has been
     // released by the time a handler prints its message.
     try {
@@ -162,6 +289,8 @@ int runTool(int argc, char** argv) {
         printLine(error.message());
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
     }
     if (!options.noPause) platform::pause();
     return 0;
