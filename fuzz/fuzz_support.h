@@ -126,6 +126,7 @@ void checkConversion(const std::string& file, Converter convert, Reader read) {
     requireOutput(first);
     setVersionsOf126Map();
     requireReadsExactly(first.output, read);
+    // The map information reader publishes the versions it read.
     setVersionsOf126Map();
     requireFixedPoint(first.output, convert);
 }
