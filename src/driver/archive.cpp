@@ -109,35 +109,34 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
     }
 }
 
-}  // namespace
-
-ArchiveHandle openMapArchive(const std::string& path) {
-    HANDLE handle = nullptr;
 #ifdef _WIN32
-    // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
-    // wide CreateFileW as it is, "\\?\" form included.
-    static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
-    const std::wstring name = platform::nativePath(path);
+// StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the wide
+// CreateFileW as it is, "\\?\" form included.
+static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
+std::wstring archiveName(const std::string& path) { return platform::nativePath(path); }
 #else
-    const std::string& name = path;
+const std::string& archiveName(const std::string& path) { return path; }
 #endif
-    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+
+// Opens the archive at `path` with StormLib's stream flags; the one message
+// for every way that fails.
+ArchiveHandle openArchive(const std::string& path, DWORD streamFlags) {
+    HANDLE handle = nullptr;
+    if (!SFileOpenArchive(archiveName(path).c_str(), 0, streamFlags, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
 }
+
+}  // namespace
+
+ArchiveHandle openMapArchive(const std::string& path) { return openArchive(path, STREAM_FLAG_WRITE_SHARE); }
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
     return SFileHasFile(archive.get(), entryName.c_str());
 }
 
-ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
-    HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
-        fatalError(messages::kOpenArchiveFailed);
-    }
-    return ArchiveHandle(handle);
-}
+ArchiveHandle openMapArchiveReadOnly(const std::string& path) { return openArchive(path, STREAM_FLAG_READ_ONLY); }
 
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName) {
     if (!hasMapEntry(archive, entryName)) return std::nullopt;
