@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs one converter the way the pipeline does (a stream over a copy of the
-// entry, the converter, the new contents) and reports the bytes read and
+// entry, the converter, the new contents taken out) and reports the bytes read and
 // written per second.
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ void runConverter(benchmark::State& state, const std::string& input, Converter c
     for (auto _ : state) {
         CStreamReader stream(input);
         convert(stream);
-        const std::string output = stream.contents();
+        const std::string output = stream.takeContents();
         written = output.size();
         benchmark::DoNotOptimize(output.data());
     }

@@ -38,7 +38,7 @@ void CustomText(benchmark::State& state) {
         state.ResumeTiming();
         CStreamReader stream(input);
         convertCustomTextTriggers(stream);
-        const std::string output = stream.contents();
+        const std::string output = stream.takeContents();
         written = output.size();
         benchmark::DoNotOptimize(output.data());
     }

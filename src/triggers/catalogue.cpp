@@ -1,5 +1,7 @@
 #include "triggers/catalogue.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -42,7 +44,39 @@ TriggerCatalogue loadFile(std::string_view fileName, std::string_view missingMes
     return parseTriggerData(file);
 }
 
+std::uint64_t load64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint32_t load32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 }  // namespace
+
+std::size_t CatalogueKeyHash::operator()(std::string_view key) const noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 divided by the golden ratio
+    const auto mix = [](std::uint64_t state, std::uint64_t word) {
+        return (std::rotl(state, 5) ^ word) * kMultiplier;
+    };
+    const char* p = key.data();
+    std::size_t n = key.size();
+    std::uint64_t state = mix(0, n);
+    for (; n >= 8; n -= 8, p += 8) state = mix(state, load64(p));
+    if (n >= 4) {
+        state = mix(state, (static_cast<std::uint64_t>(load32(p)) << 32) | load32(p + n - 4));
+    } else if (n > 0) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+        state = mix(state, (byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1));
+    }
+    // The table reduces the hash modulo a prime: fold the high bits, where
+    // the multiplications leave most of their mixing, into the low ones.
+    return static_cast<std::size_t>(state ^ (state >> 29));
+}
 
 TriggerCatalogue parseTriggerData(std::istream& input) {
     TriggerCatalogue catalogue;

@@ -92,7 +92,7 @@ void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, st
     eca.kind = stream.readInt();
     eca.isChild = nested;
     eca.groupIndex = nested ? stream.readInt() : 0;
-    eca.functionName = stream.readString();
+    stream.readString(eca.functionName);
     requireWholeName(stream);
     eca.isEnabled = stream.readInt();
 
@@ -120,7 +120,7 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
                    std::int32_t v, int depth) {
     startRecord(stream, depth);
     parameter.kind = stream.readInt();
-    parameter.value = stream.readString();
+    stream.readString(parameter.value);
     if (parameter.kind == kPresetParameter) {
         if (mapEditorVersion() >= kEditorVersion24Players && isNumberedPreset(parameter.value)) {
             renumberPreset(parameter.value);
@@ -134,7 +134,7 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
     parameter.hasCall = stream.readInt();
     if (parameter.hasCall != 0) {
         parameter.callKind = stream.readInt();
-        parameter.callName = stream.readString();
+        stream.readString(parameter.callName);
         requireWholeName(stream);
         parameter.hasArguments = stream.readInt();
         // A call without arguments is never looked up, whatever its name.

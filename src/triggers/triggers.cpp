@@ -45,14 +45,14 @@ std::size_t minTriggerBytes(std::int32_t v) { return 1 + 1 + onlyIn7(v, 4) + 4 *
 // flag is cleared.
 TriggerVariable readVariable(CStreamReader& stream, std::int32_t v) {
     TriggerVariable variable;
-    variable.name = stream.readString();
-    variable.typeName = stream.readString();
+    stream.readString(variable.name);
+    stream.readString(variable.typeName);
     variable.flag = stream.readInt();
     if (parameterCount(catalogue126(), variable.typeName) == -1) variable.flag = 0;
     variable.isArray = stream.readInt();
     variable.arraySize = v == kWtgVersion7 ? stream.readInt() : 1;
     variable.isInitialized = stream.readInt();
-    variable.initialValue = stream.readString();
+    stream.readString(variable.initialValue);
     return variable;
 }
 
@@ -70,8 +70,8 @@ void writeVariable(CStreamReader& stream, const TriggerVariable& variable) {
 // element's id until the elements have all been read.
 Trigger readTrigger(CStreamReader& stream, std::int32_t v, Layout layout) {
     Trigger trigger;
-    trigger.name = stream.readString();
-    trigger.description = stream.readString();
+    stream.readString(trigger.name);
+    stream.readString(trigger.description);
     trigger.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
     if (layout == Layout::Tree) stream.readInt();  // ignored
     trigger.isEnabled = stream.readInt();
