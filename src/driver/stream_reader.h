@@ -50,6 +50,12 @@ struct BufferAreas : std::streambuf {
 
 class CStreamReader : public std::stringstream {
 public:
+    // Bytes of an integer, float or identifier in the data, and the fewest
+    // bytes a text takes (its zero byte alone): the smallest size of a record
+    // is a sum of these.
+    static constexpr std::size_t kIntBytes = 4;
+    static constexpr std::size_t kMinTextBytes = 1;
+
     // The stream holds its own copy of the bytes; the read position is 0.
     explicit CStreamReader(std::string bytes);
 
