@@ -1,8 +1,10 @@
 #include "triggers/catalogue.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <string>
 
 #include "driver/fatal_error.h"
@@ -15,6 +17,20 @@ namespace {
 
 TriggerCatalogue loaded132;
 TriggerCatalogue loaded126;
+
+// The section whose values start with a return type.
+constexpr std::string_view kCallsSection = "TriggerCalls";
+
+// Everything the stream still holds, read in large pieces: the parser then
+// works on the text in place instead of copying it line by line.
+std::string readWhole(std::istream& input) {
+    std::string text;
+    char piece[1 << 14];
+    while (input.read(piece, sizeof piece) || input.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(input.gcount()));
+    }
+    return text;
+}
 
 bool isCountedPiece(std::string_view piece) {
     if (piece.empty()) return false;
@@ -79,32 +95,42 @@ std::size_t CatalogueKeyHash::operator()(std::string_view key) const noexcept {
 }
 
 TriggerCatalogue parseTriggerData(std::istream& input) {
+    const std::string text = readWhole(input);
     TriggerCatalogue catalogue;
-    std::string section;
-    std::string line;
-    while (std::getline(input, line)) {
-        // A line that ended at a line feed loses the carriage return before it.
-        if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+    // Most lines of a TriggerData file are definitions or their hidden
+    // companions (_Defaults, _Category, ...): half the lines is room enough
+    // that the table never grows.
+    catalogue.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2);
+    bool inCalls = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // A line ends at a line feed or at the end of the data; one that
+        // ended at a line feed loses the carriage return before it.
+        const std::size_t feed = text.find('\n', start);
+        std::string_view line(text.data() + start, (feed == std::string::npos ? text.size() : feed) - start);
+        start = feed == std::string::npos ? text.size() : feed + 1;
+        if (feed != std::string::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         if (line.empty() || line.front() == '/' || line.front() == ';') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            inCalls = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1) ==
+                      kCallsSection;
             continue;
         }
 
         const std::size_t equals = line.find('=');
         std::string_view key = line;
         std::string_view value = line;
-        if (equals != std::string::npos) {
-            key = std::string_view(line).substr(0, equals);
-            value = std::string_view(line).substr(equals + 1);
+        if (equals != std::string_view::npos) {
+            key = line.substr(0, equals);
+            value = line.substr(equals + 1);
         }
         if (!key.empty() && key.front() == '_') continue;
 
         std::int32_t count = countPieces(value);
         // A call's first counted piece is its return type, not a parameter.
-        if (count != 0 && section == "TriggerCalls") --count;
+        if (count != 0 && inCalls) --count;
         catalogue.try_emplace(std::string(key), count);
     }
     return catalogue;
