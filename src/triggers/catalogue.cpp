@@ -74,7 +74,7 @@ std::uint32_t load32(const char* p) {
 
 }  // namespace
 
-std::size_t CatalogueKeyHash::operator()(std::string_view key) const noexcept {
+std::size_t CatalogueKeyHash::operator()(std::string_view key) const {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 divided by the golden ratio
     const auto mix = [](std::uint64_t state, std::uint64_t word) {
         return (std::rotl(state, 5) ^ word) * kMultiplier;

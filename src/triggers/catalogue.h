@@ -38,7 +38,10 @@ namespace w3x {
 // one to seven bytes in one overlapping load.
 struct CatalogueKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept;
+    // Not noexcept on purpose: the table then keeps each key's hash beside
+    // it and compares those before the names, instead of hashing every
+    // name it walks past again.
+    std::size_t operator()(std::string_view key) const;
 };
 
 // Key (exact bytes, case-sensitive) to parameter count. For functions the
