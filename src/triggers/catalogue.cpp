@@ -1,6 +1,5 @@
 #include "triggers/catalogue.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -18,13 +17,29 @@ namespace {
 TriggerCatalogue loaded132;
 TriggerCatalogue loaded126;
 
+// The fewest bytes per definition that the table is sized for at the start.
+constexpr std::size_t kBytesPerDefinition = 64;
+
 // The section whose values start with a return type.
 constexpr std::string_view kCallsSection = "TriggerCalls";
 
-// Everything the stream still holds, read in large pieces: the parser then
-// works on the text in place instead of copying it line by line.
+// Everything the stream still holds, in one piece: the parser then works on
+// the text in place instead of copying it line by line. A stream that can
+// tell its size is read in one call; any other in large pieces.
 std::string readWhole(std::istream& input) {
     std::string text;
+    const std::istream::pos_type start = input.tellg();
+    if (start != std::istream::pos_type(-1) && input.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = input.tellg();
+        input.seekg(start);
+        if (end != std::istream::pos_type(-1) && end >= start) {
+            text.resize(static_cast<std::size_t>(end - start));
+            input.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<std::size_t>(input.gcount()));
+            return text;
+        }
+    }
+    input.clear();
     char piece[1 << 14];
     while (input.read(piece, sizeof piece) || input.gcount() > 0) {
         text.append(piece, static_cast<std::size_t>(input.gcount()));
@@ -97,10 +112,10 @@ std::size_t CatalogueKeyHash::operator()(std::string_view key) const {
 TriggerCatalogue parseTriggerData(std::istream& input) {
     const std::string text = readWhole(input);
     TriggerCatalogue catalogue;
-    // Most lines of a TriggerData file are definitions or their hidden
-    // companions (_Defaults, _Category, ...): half the lines is room enough
-    // that the table never grows.
-    catalogue.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2);
+    // An editor's TriggerData has a definition for every 150 to 200 bytes
+    // (the rest are comments and hidden companion lines): room for one every
+    // 64 bytes keeps the table from growing while it is filled.
+    catalogue.reserve(text.size() / kBytesPerDefinition);
     bool inCalls = false;
     std::size_t start = 0;
     while (start < text.size()) {
