@@ -12,10 +12,14 @@
 
 namespace w3x::bench {
 
-template <typename Converter>
-void runConverter(benchmark::State& state, const std::string& input, Converter convert) {
+// `beforeEach` runs at the start of every iteration (to pause the timing
+// around work that is not the converter's, for instance).
+template <typename Converter, typename BeforeEach = void (*)()>
+void runConverter(benchmark::State& state, const std::string& input, Converter convert,
+                  BeforeEach beforeEach = [] {}) {
     std::size_t written = 0;
     for (auto _ : state) {
+        beforeEach();
         CStreamReader stream(input);
         convert(stream);
         const std::string output = stream.takeContents();

@@ -25,6 +25,20 @@ void Triggers(benchmark::State& state) {
 }
 BENCHMARK(Triggers)->Unit(benchmark::kMillisecond);
 
+// The same, with the model of the previous iteration freed outside the
+// timing: in a run the trigger converter only builds and writes the model,
+// and the custom text converter frees it afterwards.
+void TriggersWithoutRelease(benchmark::State& state) {
+    useSyntheticCatalogues();
+    const std::string input = synthesizeTriggers(5000, 30);
+    runConverter(state, input, convertTriggers, [&] {
+        state.PauseTiming();
+        triggerModel() = TriggerModel{};
+        state.ResumeTiming();
+    });
+}
+BENCHMARK(TriggersWithoutRelease)->Unit(benchmark::kMillisecond);
+
 // The same file looked up in catalogues of an editor's size.
 void TriggersEditorCatalogues(benchmark::State& state) {
     std::istringstream for132(synthesizeTriggerData(5000, true));
