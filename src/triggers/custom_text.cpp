@@ -83,7 +83,7 @@ void convertCustomTextTriggers(CStreamReader& stream) {
     model = CustomTextModel{};
     TriggerModel& triggers = triggerModel();
     std::vector<DisabledEntry> disabled = std::move(triggers.disabledEntries);
-    releaseTriggerModel(triggers);
+    triggers = TriggerModel{};
     triggers.disabledEntries = std::move(disabled);
 }
 

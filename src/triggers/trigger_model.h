@@ -100,13 +100,6 @@ struct TriggerModel {
     std::vector<DisabledEntry> disabledEntries;
 };
 
-// Empties the model (disabledEntries included) and frees its memory in the
-// reverse order of its allocation, last record first. The allocator then
-// gives each block back to the free space it was cut from in one step,
-// where freeing first to last makes it merge every block with its freed
-// neighbour, which on a large model costs more than building it.
-void releaseTriggerModel(TriggerModel& model);
-
 // The one trigger model of a run: filled by convertTriggers, read afterwards
 // by convertCustomTextTriggers, which empties it when done except for
 // disabledEntries, which stays for the report.

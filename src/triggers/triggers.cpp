@@ -201,38 +201,7 @@ void readTreeElement(CStreamReader& stream, std::int32_t v, CategoryNumbers& cat
     }
 }
 
-// Frees the records of `list`, last first, and then the list itself. Each
-// record's own members are destroyed in the reverse order of their
-// declaration, which is the order the readers fill them in: only the lists
-// inside a record need the same treatment.
-template <class Record, class ReleaseInside>
-void releaseBackwards(std::vector<Record>& list, ReleaseInside releaseInside) {
-    while (!list.empty()) {
-        releaseInside(list.back());
-        list.pop_back();
-    }
-    std::vector<Record>().swap(list);
-}
-
-void releaseParameter(Parameter& parameter) {
-    if (parameter.arrayIndex) releaseParameter(*parameter.arrayIndex);
-    parameter.arrayIndex.reset();
-    releaseBackwards(parameter.arguments, releaseParameter);
-}
-
-void releaseEca(Eca& eca) {
-    releaseBackwards(eca.children, releaseEca);
-    releaseBackwards(eca.parameters, releaseParameter);
-}
-
 }  // namespace
-
-void releaseTriggerModel(TriggerModel& triggers) {
-    releaseBackwards(triggers.disabledEntries, [](DisabledEntry&) {});
-    releaseBackwards(triggers.triggers, [](Trigger& trigger) { releaseBackwards(trigger.ecas, releaseEca); });
-    releaseBackwards(triggers.variables, [](TriggerVariable&) {});
-    releaseBackwards(triggers.categories, [](TriggerCategory&) {});
-}
 
 TriggerModel& triggerModel() { return model; }
 
@@ -247,7 +216,7 @@ std::int32_t flatCategoryIndex(const std::unordered_map<std::int32_t, std::int32
 }
 
 void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
-    releaseTriggerModel(model);
+    model = TriggerModel{};
     skipTreeHeader(stream);
     readCountedList(stream, minVariableBytes(v, Layout::Tree), model.variables,
                     [&](TriggerVariable& variable) { readTreeVariable(stream, variable, v); }, messages::kWtgEnd);
@@ -272,7 +241,7 @@ void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
 }
 
 void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
-    releaseTriggerModel(model);
+    model = TriggerModel{};
     readCountedList(stream, minCategoryBytes(v), model.categories,
                     [&](TriggerCategory& category) { readClassicCategory(stream, category, v); }, messages::kWtgEnd);
     stream.readInt();  // the value after the categories
