@@ -69,9 +69,10 @@ std::string incompressible(std::size_t size, unsigned seed) {
 
 // The archive work of one run, without any converter.
 void archiveWorkAlone(const std::string& map, const std::string& copy) {
-    if (w3x::platform::copyFileReplacing(map, copy) != 0) die("copy failed");
+    std::string temporary;
+    if (w3x::platform::copyToTemporary(map, copy, temporary) != 0) die("copy failed");
     HANDLE archive = nullptr;
-    if (!SFileOpenArchive(copy.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &archive)) die("open failed");
+    if (!SFileOpenArchive(temporary.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &archive)) die("open failed");
     for (const char* name : kConverted) {
         HANDLE file = nullptr;
         if (!SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &file)) die("entry open failed");
@@ -88,6 +89,7 @@ void archiveWorkAlone(const std::string& map, const std::string& copy) {
     }
     if (!SFileCompactArchive(archive, nullptr, false)) die("compact");
     if (!SFileCloseArchive(archive)) die("close");
+    if (w3x::platform::replaceWithTemporary(temporary, copy) != 0) die("rename failed");
 }
 
 struct Measured {

@@ -28,6 +28,49 @@ seed_files() {
   esac
 }
 
+# The sound list target reads no selector byte. Its seeds: one sound in each
+# format version, the tails of versions 2 and 3 in both orders of fields 27
+# and 28, and the sample's sound list, before and after conversion, when it
+# has one.
+sound_seeds() {
+  local common='text "gg_snd_QuestNew" "Sound/Interface/QuestNew.flac" "DefaultEAXON"
+int 0x12 10 10 -1
+floatbits 0x4f800000 0x4f800000
+int 0 -1
+floatbits 0 0x43b40000 0x44fa0000 0x7fc00001 0x80000000
+int -1
+floatbits 0 0 0x3f800000'
+  local repeats='text "gg_snd_QuestNew" "QuestNew" "Sound/Interface/QuestNew.flac"'
+  local int_first='int 7
+text "u25"
+int 8 5
+text "after 27" "u28" "u29" "Talk" "Group" "Faces/Set.fsx"'
+  local text_first='int 7
+text "u25"
+int 8
+text "t27"
+int 9
+text "u29" "Talk" "Group" "Faces/Set.fsx"'
+  local desc
+  desc=$(mktemp)
+  for seed in v1 v2-int-first v2-text-first v3-int-first v3-text-first; do
+    case $seed in
+      v1) printf 'int 1 1\n%s\n' "$common" ;;
+      v2-int-first) printf 'int 2 1\n%s\n%s\n%s\n' "$common" "$repeats" "$int_first" ;;
+      v2-text-first) printf 'int 2 1\n%s\n%s\n%s\n' "$common" "$repeats" "$text_first" ;;
+      v3-int-first) printf 'int 3 1\n%s\n%s\n%s\nint 1\n' "$common" "$repeats" "$int_first" ;;
+      v3-text-first) printf 'int 3 1\n%s\n%s\n%s\nint 1\n' "$common" "$repeats" "$text_first" ;;
+    esac >"$desc"
+    build-fuzz/w3x126-mapbuild encode "$desc" "$1/$seed"
+  done
+  rm -f "$desc"
+  for side in map expected-full; do
+    if [ -f "samples/sample132/$side/war3map.w3s.desc" ]; then
+      build-fuzz/w3x126-mapbuild encode "samples/sample132/$side/war3map.w3s.desc" "$1/sample-$side"
+    fi
+  done
+}
+
 total_runs=0
 for target in build-fuzz/fuzz/fuzz_*; do
   name=${target##*/fuzz_}
@@ -35,6 +78,19 @@ for target in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   if [ "$name" = catalogue ]; then
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
+  elif [ "$name" = sounds ]; then
+    sound_seeds "$corpus"
+  elif [ "$name" = script ]; then
+    # The script target reads the script itself: the sample's and an
+    # editor-style one, with either line end, behind both selector bytes
+    # (slots removed or not).
+    for script in samples/sample132/map/war3map.j fuzz/seeds/script/*.j; do
+      [ -f "$script" ] || continue
+      for selector in 0 1; do
+        { printf "\\x0$selector"; tr -d '\r' <"$script"; } > "$corpus/$(basename "$script" .j)-lf-$selector"
+        { printf "\\x0$selector"; tr -d '\r' <"$script" | sed 's/$/\r/'; } > "$corpus/$(basename "$script" .j)-crlf-$selector"
+      done
+    done
   else
     for desc in $(seed_files "$name"); do
       bytes=$(mktemp)

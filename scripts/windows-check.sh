@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Compiles every source of the tool for Windows with mingw-w64, so that the
-# Windows half of the platform layer keeps compiling. Compile only: there is
+# Windows half of the platform layer keeps compiling, as the Windows build
+# compiles it: wide arguments (wmain, -municode) and the wide calls and
+# StormLib's Unicode build (UNICODE, _UNICODE). Compile only: there is
 # no Windows StormLib to link against here. The cross compiler sees a folder
 # holding only StormLib's two headers, not the Linux system headers.
 set -euo pipefail
@@ -10,11 +12,15 @@ headers=$(mktemp -d)
 trap 'rm -rf "$headers"' EXIT
 cp /usr/include/StormLib.h /usr/include/StormPort.h "$headers/"
 
+# What CMake defines for the run: the project's version and the data folder.
+version=$(sed -n 's/^project(w3x126 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+defines=(-DW3X126_VERSION="\"$version\"" -DW3X126_DATADIR="\"C:/Program Files/w3x126/share/w3x126\"")
+
 count=0
-for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp; do
+for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp src/sounds/*.cpp src/check/*.cpp; do
   [ -f "$source" ] || continue
-  x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror \
-    -Isrc -I"$headers" -c "$source" -o /dev/null
+  x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -municode -DUNICODE -D_UNICODE \
+    "${defines[@]}" -Isrc -I"$headers" -c "$source" -o /dev/null
   count=$((count + 1))
 done
 echo "Windows compile check: $count sources compiled"

@@ -8,6 +8,7 @@
 #include "driver/console.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "driver/platform.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -63,7 +64,7 @@ void printStage(std::string_view stage, const std::string& entryName) {
     printLine(std::string(stage) + entryName + std::string(messages::kEllipsis.view()));
 }
 
-void openMapEntry(ArchiveHandle& archive, const std::string& entryName, MapEntryHandle& fileHandle) {
+void openMapEntry(const ArchiveHandle& archive, const std::string& entryName, MapEntryHandle& fileHandle) {
     HANDLE handle = nullptr;
     if (!SFileOpenFileEx(archive.get(), entryName.c_str(), SFILE_OPEN_FROM_MPQ, &handle)) {
         entryError(messages::kEntryOpenFailed, entryName);
@@ -112,7 +113,15 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
 
 ArchiveHandle openMapArchive(const std::string& path) {
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+#ifdef _WIN32
+    // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
+    // wide CreateFileW as it is, "\\?\" form included.
+    static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
+    const std::wstring name = platform::nativePath(path);
+#else
+    const std::string& name = path;
+#endif
+    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
@@ -122,8 +131,31 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
     return SFileHasFile(archive.get(), entryName.c_str());
 }
 
+ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
+    HANDLE handle = nullptr;
+    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
+        fatalError(messages::kOpenArchiveFailed);
+    }
+    return ArchiveHandle(handle);
+}
+
+std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName) {
+    if (!hasMapEntry(archive, entryName)) return std::nullopt;
+    // The reading half of the pipeline, with its messages.
+    MapEntryHandle fileHandle;
+    openMapEntry(archive, entryName, fileHandle);
+    std::string content;
+    readMapEntry(fileHandle, entryName, content);
+    return content;
+}
+
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind) {
+    processMapFile(archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+}
+
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert) {
     printStage(messages::kOpening, entryName);
     openMapEntry(archive, entryName, fileHandle);
 
@@ -137,7 +169,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         // and is gone before the new entry is written.
         CStreamReader stream(std::move(content));
         printStage(messages::kPatching, entryName);
-        convertMapFile(kind, stream);
+        convert(stream);
 
         printStage(messages::kRewriting, entryName);
         newContent = stream.takeContents();

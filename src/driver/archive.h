@@ -5,11 +5,15 @@
 // to its converter in a CStreamReader, and store the converter's output in the
 // archive in place of the old entry, uncompressed.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "driver/map_file_kind.h"
 
 namespace w3x {
+
+class CStreamReader;
 
 // An open StormLib archive. Move-only; closing it (without compacting) is the
 // destructor's job unless closeMapArchive already did it.
@@ -59,9 +63,26 @@ ArchiveHandle openMapArchive(const std::string& path);
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
 
+// Read-only access, for the report that looks at a map without converting it.
+// The archive is opened with StormLib's read-only stream, so nothing (not even
+// the archive's own bookkeeping) is ever written back; failing is the same
+// "Ошибка при открытии карты!" as for the copy.
+ArchiveHandle openMapArchiveReadOnly(const std::string& path);
+
+// The whole entry, or nothing when the archive has no such entry. An entry
+// that is there but cannot be opened or read stops with the same messages as
+// the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
+std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
+
 // The four stages of one entry, each announced on the console.
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind);
+
+// The same four stages with a converter of the caller's: the steps that only
+// a full conversion takes, whose converters need more than the stream.
+using EntryConverter = std::function<void(CStreamReader&)>;
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert);
 
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails.

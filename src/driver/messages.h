@@ -61,6 +61,41 @@ inline constexpr auto kWctUnknownVersion = encode(u8"Неизвестная ве
 inline constexpr auto kReplacedTrigger = encode(u8"\nTrigger: ");
 inline constexpr auto kReplacedFunction = encode(u8"\nFunction: ");
 
+// --help, printed line by line: kHelpUsage, the folders the catalogues are
+// looked up in (working folder, program folder, data folder), kHelpOptions.
+inline constexpr auto kHelpUsage = encode(
+    u8"w3x126 переводит карту Warcraft III, сохранённую редактором 1.32, в вид, который\n"
+    u8"загружают игра 1.26 и её редактор.\n"
+    u8"\n"
+    u8"Использование: w3x126 [параметры] КАРТА.w3x (или КАРТА.w3m)\n"
+    u8"\n"
+    u8"Сама карта не изменяется: результат записывается рядом с ней как\n"
+    u8"КАРТА_CONVERTED.w3x (или .w3m). Файл с этим именем, оставшийся от прежнего\n"
+    u8"запуска, заменяется только тогда, когда новый запуск завершился успешно.\n"
+    u8"\n"
+    u8"Нужны два файла данных о триггерах: TriggerData_JNGP_32.txt (UI\\TriggerData.txt\n"
+    u8"редактора 1.32) и TriggerData_JNGP_26.txt (UI\\TriggerData.txt редактора 1.26).\n"
+    u8"Каждый берётся из первой папки, где он есть:");
+inline constexpr auto kHelpWorkingFolder = encode(u8"  рабочая папка");
+inline constexpr auto kHelpProgramFolder = encode(u8"  папка, где лежит программа");
+inline constexpr auto kHelpOptions = encode(
+    u8"\n"
+    u8"Параметры (в любом месте среди аргументов):\n"
+    u8"  --help      эта справка\n"
+    u8"  --version   версия и папки, из которых будут взяты файлы данных о триггерах\n"
+    u8"  --no-pause  не ждать нажатия клавиши в конце\n"
+    u8"  --full      также переводит скрипт карты и список звуков, чтобы 1.26 могла\n"
+    u8"              запустить карту\n"
+    u8"  --check     сообщает, ничего не записывая, что 1.26 всё ещё не примет (код\n"
+    u8"              выхода 0 — ничего, 1 — что-то есть, 2 — карту не удалось прочитать)\n"
+    u8"\n"
+    u8"Код выхода обычного запуска всегда 0, успешен он или нет: об успехе говорит\n"
+    u8"последняя строка \"Завершено!\". Прерванный запуск (Ctrl-C, закрытое окно)\n"
+    u8"не оставляет ничего и завершается с кодом 128 + номер сигнала.");
+
+// --version: the version line, then where each catalogue would be taken from.
+inline constexpr auto kVersionCatalogueMissing = encode(u8": не найден");
+
 // Map information.
 inline constexpr auto kMapTooNew = encode(u8"Версия карты выше 1.32 не поддерживается!");
 

@@ -1,6 +1,8 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +20,56 @@ namespace w3x::platform {
 namespace {
 
 std::uint32_t lastError() { return static_cast<std::uint32_t>(errno); }
+
+// What the signal handler cleans up. The handler may only read memory and
+// call async-signal-safe functions, so the paths live in fixed buffers,
+// written only while the termination signals are blocked.
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr char kCompactionSuffix[] = ".tmp";  // StormLib compacts through NAME.tmp
+char gTemporary[PATH_MAX];
+char gCompactionFile[PATH_MAX + sizeof kCompactionSuffix];
+volatile sig_atomic_t gHasTemporary = 0;
+// The terminal's settings while "pause" has it in single-key mode.
+termios gTerminal{};
+volatile sig_atomic_t gTerminalChanged = 0;
+
+extern "C" void onTerminationSignal(int signal) {
+    if (gHasTemporary) {
+        ::unlink(gTemporary);
+        ::unlink(gCompactionFile);
+    }
+    if (gTerminalChanged) ::tcsetattr(STDIN_FILENO, TCSANOW, &gTerminal);
+    ::_exit(128 + signal);
+}
+
+// Blocks the termination signals for its lifetime.
+class TerminationBlocked {
+public:
+    TerminationBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kTerminationSignals) sigaddset(&set, signal);
+        ::sigprocmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~TerminationBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    TerminationBlocked(const TerminationBlocked&) = delete;
+    TerminationBlocked& operator=(const TerminationBlocked&) = delete;
+
+private:
+    sigset_t saved_{};
+};
+
+// Called with the termination signals blocked.
+void rememberTemporary(const std::string& path) {
+    path.copy(gTemporary, path.size());
+    gTemporary[path.size()] = '\0';
+    const std::string compaction = path + kCompactionSuffix;
+    compaction.copy(gCompactionFile, compaction.size());
+    gCompactionFile[compaction.size()] = '\0';
+    gHasTemporary = 1;
+}
+
+void forgetTemporary() { gHasTemporary = 0; }
 
 // Writes the whole buffer, resuming after signals and partial writes.
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -57,15 +109,41 @@ void setRussianLocale() {
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
 }
 
-std::uint32_t copyFileReplacing(const std::string& source, const std::string& destination) {
+std::uint32_t checkReplaceable(const std::string& destination) {
+    struct stat st {};
+    if (::lstat(destination.c_str(), &st) != 0) return errno == ENOENT ? 0 : lastError();
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISLNK(st.st_mode)) return 0;
+    // rename() would replace even a file nobody may write; a read-only copy
+    // is one the user protected, so it is refused as Windows refuses it.
+    // (The mode bits are asked too, since the superuser may write anything.)
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(destination.c_str(), W_OK) != 0) {
+        return EACCES;
+    }
+    return 0;
+}
+
+std::uint32_t copyToTemporary(const std::string& source, const std::string& destination, std::string& temporary) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return lastError();
 
-    std::string temporary = destination + ".XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    temporary = destination + ".XXXXXX";
+    if (temporary.size() >= sizeof gTemporary) {
+        ::close(in);
+        temporary.clear();
+        return ENAMETOOLONG;
+    }
+    int out = -1;
+    {
+        // No interruption between the file's creation and its registration.
+        TerminationBlocked blocked;
+        out = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (out >= 0) rememberTemporary(temporary);
+    }
     if (out < 0) {
         const std::uint32_t code = lastError();
         ::close(in);
+        temporary.clear();
         return code;
     }
 
@@ -78,12 +156,74 @@ std::uint32_t copyFileReplacing(const std::string& source, const std::string& de
     if (code == 0) code = copyContents(in, out);
     ::close(in);
     if (::close(out) != 0 && code == 0) code = lastError();
-    if (code == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0) code = lastError();
-    if (code != 0) ::unlink(temporary.c_str());
+    if (code != 0) {
+        removeTemporary(temporary);
+        temporary.clear();
+    }
     return code;
 }
 
-void removeFile(const std::string& path) { ::unlink(path.c_str()); }
+std::uint32_t replaceWithTemporary(const std::string& temporary, const std::string& destination) {
+    // An interruption after the rename finds nothing under the old name.
+    if (::rename(temporary.c_str(), destination.c_str()) != 0) return lastError();
+    forgetTemporary();
+    return 0;
+}
+
+void removeTemporary(const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    ::unlink((temporary + kCompactionSuffix).c_str());
+    forgetTemporary();
+}
+
+std::filesystem::path fileSystemPath(const std::string& path) { return path; }
+
+std::string consoleText(const std::string& path) { return path; }
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+    folder.resize(folder.find('\0'));
+    return folder + "/" + path;
+}
+
+std::string executableFolder() {
+    // Linux names the executable in /proc; where there is no such link the
+    // folder is not known and only the other places are looked in.
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) return "";
+    target.resize(static_cast<std::size_t>(size));
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+void handleInterruptions() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // The handler must not be interrupted by the next signal half-way.
+    for (const int signal : kTerminationSignals) sigaddset(&action.sa_mask, signal);
+    for (const int signal : kTerminationSignals) {
+        // A signal the run was started ignoring (nohup, a background job)
+        // stays ignored.
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void stopIfInterrupted() {}
+
+// Never reached: stopIfInterrupted never throws here.
+void exitInterrupted() { ::_exit(128 + SIGINT); }
 
 void writeConsoleLine(std::string_view cp1251Bytes) {
     if (::isatty(STDOUT_FILENO)) {
@@ -98,20 +238,40 @@ void writeConsoleLine(std::string_view cp1251Bytes) {
 
 void pause() {
     writeConsoleLine(messages::kPausePrompt);
-    if (!::isatty(STDIN_FILENO)) return;
+    // Only a person at a terminal sees the prompt and can answer it: with
+    // the output piped (w3x126 map.w3x | tee log) the prompt is not shown,
+    // and the wait would hang silently.
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return;
 
     // One key, without waiting for a line end and without echoing it.
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    {
+        TerminationBlocked blocked;
+        gTerminal = saved;
+        gTerminalChanged = 1;
+    }
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    char key = 0;
-    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    char key[64];
+    ssize_t got = 0;
+    while ((got = ::read(STDIN_FILENO, key, 1)) < 0 && errno == EINTR) {
+    }
+    // A key can send several bytes (an arrow: ESC [ A), which arrive
+    // together; the rest of them are read here, up to a tenth of a second of
+    // quiet, so that they do not spill into the shell.
+    if (got > 0) {
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 1;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        while ((got = ::read(STDIN_FILENO, key, sizeof key)) > 0 || (got < 0 && errno == EINTR)) {
+        }
     }
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    gTerminalChanged = 0;
 }
 
 }  // namespace w3x::platform

@@ -1,13 +1,21 @@
 #include "driver/run.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/check_report.h"
 #include "driver/archive.h"
 #include "driver/console.h"
 #include "driver/fatal_error.h"
+#include "driver/full_conversion.h"
 #include "driver/messages.h"
+#include "driver/options.h"
 #include "driver/platform.h"
 #include "triggers/catalogue.h"
 
@@ -15,21 +23,31 @@ namespace w3x {
 
 namespace {
 
-// The converted copy on disk. A run that stops part-way deletes it, so that a
-// half-converted map never lies next to the input looking like a result.
-class ConvertedCopy {
+// The converted copy while it is being made: a temporary file beside its
+// final name. It goes under that name in one rename once the archive has been
+// compacted and closed; a run that stops before deletes it, so the folder
+// keeps what it held, an earlier converted copy included.
+class TemporaryCopy {
 public:
-    explicit ConvertedCopy(std::string path) : path_(std::move(path)) {}
-    ConvertedCopy(const ConvertedCopy&) = delete;
-    ConvertedCopy& operator=(const ConvertedCopy&) = delete;
-    ~ConvertedCopy() {
-        if (!kept_) platform::removeFile(path_);
+    TemporaryCopy(std::string temporary, std::string destination)
+        : temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+    ~TemporaryCopy() {
+        if (!placed_) platform::removeTemporary(temporary_);
     }
-    void keep() { kept_ = true; }
+
+    void putInPlace() {
+        if (const std::uint32_t code = platform::replaceWithTemporary(temporary_, destination_); code != 0) {
+            fatalErrorWithCode(messages::kCopyFailed, code);
+        }
+        placed_ = true;
+    }
 
 private:
-    std::string path_;
-    bool kept_ = false;
+    std::string temporary_;
+    std::string destination_;
+    bool placed_ = false;
 };
 
 struct MapEntry {
@@ -52,72 +70,229 @@ constexpr MapEntry kConvertedWhenPresent[] = {
     {"war3map.w3u", MapFileKind::UnitObjects},
 };
 
-void convertMap(int argc, char** argv) {
-    platform::setRussianLocale();
-    if (argc < 2) fatalError(messages::kNoArguments);
-    std::string mapPath = argv[1];
+// Where a catalogue file is taken from: the working folder (the folder a
+// modder runs the tool in), then the folder of the executable (where a
+// Windows user keeps it, dropping maps onto it from anywhere), then the data
+// folder of an installed tool. Empty when none of them holds it.
+std::string findCatalogue(std::string_view fileName) {
+    const std::string name(fileName);
+    std::vector<std::string> candidates = {name};
+    if (const std::string folder = platform::executableFolder(); !folder.empty()) {
+        candidates.push_back(folder + "/" + name);
+    }
+    candidates.push_back(W3X126_DATADIR "/" + name);
+    for (const std::string& candidate : candidates) {
+        if (platform::fileExists(candidate)) return candidate;
+    }
+    return "";
+}
 
+// Loads a catalogue from where findCatalogue finds it; when no folder holds
+// it, the attempt in the working folder ends in the usual message.
+template <typename Load>
+void loadCatalogue(std::string_view fileName, Load load) {
+    const std::string found = findCatalogue(fileName);
+    load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
+}
+
+// Prints a text of several lines, one console line each.
+void printText(std::string_view text) {
+    while (true) {
+        const std::size_t end = text.find('\n');
+        printLine(text.substr(0, end));
+        if (end == std::string_view::npos) return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void printHelp() {
+    printText(messages::kHelpUsage);
+    printLine(messages::kHelpWorkingFolder);
+    printLine(messages::kHelpProgramFolder);
+    printLine("  " W3X126_DATADIR);
+    printText(messages::kHelpOptions);
+}
+
+void printVersion() {
+    printLine("w3x126 " W3X126_VERSION);
+    for (const std::string_view fileName : {messages::kCatalogue132File.view(), messages::kCatalogue126File.view()}) {
+        const std::string found = findCatalogue(fileName);
+        printLine(std::string(fileName) +
+                  (found.empty() ? std::string(messages::kVersionCatalogueMissing.view())
+                                 : ": " + platform::consoleText(platform::absolutePath(found))));
+    }
+}
+
+// The seven entries of a plain run, in their order, on the open archive.
+void convertPlainEntries(ArchiveHandle& archive) {
+    // One handle variable per map file, as each entry's pipeline fills it.
+    MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
+    std::size_t next = 0;
+    for (const MapEntry& entry : kAlwaysConverted) {
+        platform::stopIfInterrupted();
+        processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
+    }
+    for (const MapEntry& entry : kConvertedWhenPresent) {
+        platform::stopIfInterrupted();
+        MapEntryHandle& handle = fileHandles[next++];
+        if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
+    }
+}
+
+void convertMap(const Options& options) {
+    if (!options.mapPath) fatalError(messages::kNoArguments);
+    std::string mapPath = *options.mapPath;
+
+    platform::handleInterruptions();
     printLine(messages::kCopying);
+    const std::string destination = convertedCopyPath(mapPath);
     saveBackup(mapPath);
-    ConvertedCopy copy(mapPath);
+    TemporaryCopy copy(mapPath, destination);
 
+    platform::stopIfInterrupted();
     printLine(messages::kLoadingCatalogue132);
-    loadCatalogue132();
+    loadCatalogue(messages::kCatalogue132File, [](const std::filesystem::path& file) { loadCatalogue132(file); });
     printLine(messages::kLoadingCatalogue126);
-    loadCatalogue126();
+    loadCatalogue(messages::kCatalogue126File, [](const std::filesystem::path& file) { loadCatalogue126(file); });
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
-        // One handle variable per map file, as each entry's pipeline fills it.
-        MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
-        std::size_t next = 0;
-        for (const MapEntry& entry : kAlwaysConverted) {
-            processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
-        }
-        for (const MapEntry& entry : kConvertedWhenPresent) {
-            MapEntryHandle& handle = fileHandles[next++];
-            if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
-        }
+        // The full conversion looks at the map before the plain entries
+        // change it, and takes its own steps after them.
+        std::optional<FullConversion> full;
+        if (options.full) full.emplace(archive, mapPath);
+        convertPlainEntries(archive);
+        if (full) full->convertExtraEntries(archive);
+        platform::stopIfInterrupted();
         closeMapArchive(archive);
+        platform::stopIfInterrupted();
+        copy.putInPlace();
+        if (full) full->printSummary(destination);
     }
-    copy.keep();
 
     printLine(messages::kDone);
-    platform::pause();
+}
+
+// The catalogues, when both are found where a run looks for them: the check
+// report walks the GUI triggers with them, and does without them otherwise.
+bool loadCataloguesIfPresent() {
+    const std::string for132 = findCatalogue(messages::kCatalogue132File);
+    const std::string for126 = findCatalogue(messages::kCatalogue126File);
+    if (for132.empty() || for126.empty()) return false;
+    loadCatalogue132(platform::fileSystemPath(for132));
+    loadCatalogue126(platform::fileSystemPath(for126));
+    return true;
+}
+
+// A path of the standard library's as the tool holds paths: UTF-8 text on
+// Windows, bytes on POSIX.
+std::string asToolPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder of the system's temporary folder, made for one run and removed
+// with everything in it when the run is done.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = base / ("w3x126-check-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = std::move(candidate);
+                return;
+            }
+        }
+        throw std::runtime_error("no scratch folder");
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// --check: the report on the map, or with --full on the map a full
+// conversion would make of it, converted in a scratch folder that is gone
+// afterwards. Never writes next to the map and never pauses.
+int checkRun(const Options& options) {
+    try {
+        if (!options.mapPath) fatalError(messages::kNoArguments);
+        if (!options.full) return checkMap(*options.mapPath, loadCataloguesIfPresent());
+
+        const ScratchFolder scratch;
+        const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
+        const std::filesystem::path copy = scratch.path() / input.filename();
+        std::error_code failed;
+        std::filesystem::copy_file(input, copy, failed);
+        if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
+        Options conversion = options;
+        conversion.mapPath = asToolPath(copy);
+        convertMap(conversion);
+        return checkMap(convertedCopyPath(*conversion.mapPath), true);
+    } catch (const FatalError& error) {
+        printLine(error.message());
+    } catch (const std::exception&) {
+        printLine(messages::kUnexpectedFailure);
+    }
+    return kCheckMapUnreadable;
 }
 
 }  // namespace
 
-void saveBackup(std::string& mapPath) {
+std::string convertedCopyPath(const std::string& mapPath) {
     // substr throws std::out_of_range for a path of fewer than four
     // characters; the general handler reports it before anything is copied.
     const std::string extension = mapPath.substr(mapPath.size() - 4);
-    std::string newPath;
-    if (extension == ".w3x") {
-        newPath = mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED.w3x";
-    } else if (extension == ".w3m") {
-        newPath = mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED.w3m";
-    } else {
-        fatalError(messages::kNotMapArchive);
-    }
-    if (const std::uint32_t code = platform::copyFileReplacing(mapPath, newPath); code != 0) {
+    if (extension != ".w3x" && extension != ".w3m") fatalError(messages::kNotMapArchive);
+    return mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED" + extension;
+}
+
+void saveBackup(std::string& mapPath) {
+    const std::string destination = convertedCopyPath(mapPath);
+    // A copy that could not be put in place is refused now, before the work.
+    std::uint32_t code = platform::checkReplaceable(destination);
+    std::string temporary;
+    if (code == 0) code = platform::copyToTemporary(mapPath, destination, temporary);
+    if (code != 0) {
+        // A copy cut short by an interruption is not a copy failure.
+        platform::stopIfInterrupted();
         fatalErrorWithCode(messages::kCopyFailed, code);
     }
-    mapPath = std::move(newPath);
+    mapPath = std::move(temporary);
 }
 
 int runTool(int argc, char** argv) {
+    platform::setRussianLocale();
+    const Options options = parseOptions(argc, argv);
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
+    if (options.version) {
+        printVersion();
+        return 0;
+    }
+    if (options.check) return checkRun(options);
     // Everything the run holds (the archive, a half-converted copy) has been
     // released by the time a handler prints its message.
     try {
-        convertMap(argc, argv);
+        convertMap(options);
     } catch (const FatalError& error) {
         printLine(error.message());
-        platform::pause();
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
-        platform::pause();
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
     }
+    if (!options.noPause) platform::pause();
     return 0;
 }
 

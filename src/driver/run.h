@@ -9,8 +9,15 @@ namespace w3x {
 // failure.
 int runTool(int argc, char** argv);
 
-// Checks the map path's extension, copies the map next to it as
-// NAME_CONVERTED.w3x (or .w3m) and makes mapPath the copy's path.
+// The converted copy's name for a map path: NAME_CONVERTED.w3x (or .w3m)
+// beside the map. Stops the run when the path does not end in ".w3x" or ".w3m"
+// (in that case; upper-case extensions are not maps).
+std::string convertedCopyPath(const std::string& mapPath);
+
+// Checks the map path's extension and that the converted copy's name could
+// be replaced, copies the map into a temporary file beside that name and
+// makes mapPath the temporary's path. The run puts it under the name once the
+// conversion is complete.
 void saveBackup(std::string& mapPath);
 
 }  // namespace w3x

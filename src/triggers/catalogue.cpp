@@ -67,10 +67,10 @@ std::int32_t countPieces(std::string_view value) {
     return count;
 }
 
-TriggerCatalogue loadFile(std::string_view fileName, std::string_view missingMessage) {
+TriggerCatalogue loadFile(const std::filesystem::path& fileName, std::string_view missingMessage) {
     // Opened in binary mode on every system; parseTriggerData drops the
     // carriage return of a line end itself, as a Windows text-mode read would.
-    std::ifstream file{std::string(fileName), std::ios::in | std::ios::binary};
+    std::ifstream file{fileName, std::ios::in | std::ios::binary};
     if (!file.is_open()) fatalError(missingMessage);
     return parseTriggerData(file);
 }
@@ -156,12 +156,15 @@ std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view 
     return found == catalogue.end() ? -1 : found->second;
 }
 
-void loadCatalogue132() {
-    loaded132 = loadFile(messages::kCatalogue132File, messages::kCatalogue132Missing);
+void loadCatalogue132() { loadCatalogue132(std::string(messages::kCatalogue132File.view())); }
+void loadCatalogue126() { loadCatalogue126(std::string(messages::kCatalogue126File.view())); }
+
+void loadCatalogue132(const std::filesystem::path& file) {
+    loaded132 = loadFile(file, messages::kCatalogue132Missing);
 }
 
-void loadCatalogue126() {
-    loaded126 = loadFile(messages::kCatalogue126File, messages::kCatalogue126Missing);
+void loadCatalogue126(const std::filesystem::path& file) {
+    loaded126 = loadFile(file, messages::kCatalogue126Missing);
 }
 
 const TriggerCatalogue& catalogue132() { return loaded132; }

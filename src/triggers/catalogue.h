@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <string>
@@ -55,10 +56,12 @@ TriggerCatalogue parseTriggerData(std::istream& input);
 // The count stored for name, or -1 when the catalogue does not know it.
 std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view name);
 
-// Load the catalogue files from the working directory; a file that cannot be
-// opened stops the run with its message.
+// Load the catalogue files from the working directory, or from the file
+// given; a file that cannot be opened stops the run with its message.
 void loadCatalogue132();
 void loadCatalogue126();
+void loadCatalogue132(const std::filesystem::path& file);
+void loadCatalogue126(const std::filesystem::path& file);
 
 const TriggerCatalogue& catalogue132();
 const TriggerCatalogue& catalogue126();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,32 +113,33 @@ FileStamp stamp(const std::string& path) {
 
 namespace {
 
-RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& args, int asUser,
-                    bool measureMemory) {
+// A started child: its process id and the unlinked files that collect its
+// standard output and standard error.
+struct Started {
+    pid_t pid = -1;
+    int outFd = -1;
+    int errFd = -1;
+};
+
+Started startBinary(const Workspace& workspace, std::vector<std::string> argvStrings, const std::string& binaryArg,
+                    const std::vector<std::string>& args, int asUser) {
     // Output goes to unlinked temporary files, so nothing is left in the
     // workspace and a large output cannot block the child.
     char outName[] = "/tmp/w3x126-out-XXXXXX";
     char errName[] = "/tmp/w3x126-err-XXXXXX";
-    const int outFd = ::mkstemp(outName);
-    const int errFd = ::mkstemp(errName);
-    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+    Started started;
+    started.outFd = ::mkstemp(outName);
+    started.errFd = ::mkstemp(errName);
+    if (started.outFd < 0 || started.errFd < 0) throw std::runtime_error("mkstemp failed");
     ::unlink(outName);
     ::unlink(errName);
 
-    char memoryName[] = "/tmp/w3x126-mem-XXXXXX";
-    std::vector<std::string> argvStrings;
-    if (measureMemory) {
-        const int memoryFd = ::mkstemp(memoryName);
-        if (memoryFd < 0) throw std::runtime_error("mkstemp failed");
-        ::close(memoryFd);
-        argvStrings = {"/usr/bin/time", "-f", "%M", "-o", memoryName};
-    }
     // Another user may not reach the build folder; a copy of the binary in
     // the workspace, which that user can enter, runs the same code.
-    std::string binary = W3X126_BINARY;
+    std::string binary = binaryArg;
     if (asUser >= 0 && static_cast<uid_t>(asUser) != ::geteuid()) {
         binary = workspace.path(".w3x126");
-        std::filesystem::copy_file(W3X126_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(binaryArg, binary, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::permissions(binary, std::filesystem::perms(0755));
     }
     argvStrings.push_back(binary);
@@ -146,11 +148,11 @@ RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& 
     for (std::string& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        ::dup2(outFd, STDOUT_FILENO);
-        ::dup2(errFd, STDERR_FILENO);
+    started.pid = ::fork();
+    if (started.pid < 0) throw std::runtime_error("fork failed");
+    if (started.pid == 0) {
+        ::dup2(started.outFd, STDOUT_FILENO);
+        ::dup2(started.errFd, STDERR_FILENO);
         ::close(STDIN_FILENO);  // the tool must never wait for a key here
         if (asUser >= 0 && static_cast<uid_t>(asUser) != ::geteuid()) {
             const auto id = static_cast<uid_t>(asUser);
@@ -160,20 +162,40 @@ RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& 
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return started;
+}
+
+RunResult finish(Started& started) {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    started.pid = -1;
     RunResult result;
+    result.output = readDescriptor(started.outFd);
+    result.errors = readDescriptor(started.errFd);
+    ::close(started.outFd);
+    ::close(started.errFd);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+RunResult runBinary(const Workspace& workspace, const std::vector<std::string>& args, int asUser,
+                    bool measureMemory, const std::string& binary = W3X126_BINARY) {
+    char memoryName[] = "/tmp/w3x126-mem-XXXXXX";
+    std::vector<std::string> wrapper;
+    if (measureMemory) {
+        const int memoryFd = ::mkstemp(memoryName);
+        if (memoryFd < 0) throw std::runtime_error("mkstemp failed");
+        ::close(memoryFd);
+        wrapper = {"/usr/bin/time", "-f", "%M", "-o", memoryName};
+    }
+    Started started = startBinary(workspace, wrapper, binary, args, asUser);
+    RunResult result = finish(started);
     if (measureMemory) {
         std::ifstream memory(memoryName);
         memory >> result.peakMemoryKilobytes;
         ::unlink(memoryName);
     }
-    result.output = readDescriptor(outFd);
-    result.errors = readDescriptor(errFd);
-    ::close(outFd);
-    ::close(errFd);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
 
@@ -194,6 +216,56 @@ RunResult runOnMapChecked(const Workspace& workspace, const std::string& mapName
 RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser) {
     return runBinary(workspace, args, asUser, false);
 }
+
+RunResult runBinaryAt(const std::string& binary, const Workspace& workspace, const std::vector<std::string>& args) {
+    return runBinary(workspace, args, -1, false, binary);
+}
+
+struct BackgroundRun::Child : Started {};
+
+BackgroundRun::BackgroundRun(const Workspace& workspace, const std::vector<std::string>& args)
+    : child_(std::make_unique<Child>()) {
+    static_cast<Started&>(*child_) = startBinary(workspace, {}, W3X126_BINARY, args, -1);
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (child_->pid > 0) {
+        ::kill(child_->pid, SIGKILL);
+        finish(*child_);
+    }
+}
+
+std::string BackgroundRun::outputSoFar() const {
+    // pread leaves the file position, which the child shares, alone.
+    std::string bytes;
+    char buffer[4096];
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(child_->outFd, buffer, sizeof buffer, offset);
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+    return bytes;
+}
+
+bool BackgroundRun::waitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) const {
+    for (int waited = 0; waited < timeoutMilliseconds; ++waited) {
+        if (condition()) return true;
+        // Ended? Asked without reaping it, so that wait() still can.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child_->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0) {
+            return condition();
+        }
+        ::usleep(1000);
+    }
+    return false;
+}
+
+void BackgroundRun::signal(int number) const { ::kill(child_->pid, number); }
+
+RunResult BackgroundRun::wait() { return finish(*child_); }
 
 RunResult runOnMap(const Workspace& workspace, const std::string& mapName) {
     return runOnMapChecked(workspace, mapName, -1, false);

@@ -5,6 +5,8 @@
 // closed, and what it printed. Every run through runOnMap also checks that the
 // input map's bytes and modification time are untouched.
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -53,6 +55,32 @@ struct RunResult {
 // Starts the binary in the workspace with these arguments (argv[1...]); with
 // a user id, the binary runs as that user (the test must run as root).
 RunResult runTool(const Workspace& workspace, const std::vector<std::string>& args, int asUser = -1);
+
+// runTool with another binary (a copy of the tool placed elsewhere).
+RunResult runBinaryAt(const std::string& binary, const Workspace& workspace, const std::vector<std::string>& args);
+
+// The binary started in the workspace in the background (standard input
+// closed), for tests that act while it runs. A run still going at the end is
+// killed.
+class BackgroundRun {
+public:
+    BackgroundRun(const Workspace& workspace, const std::vector<std::string>& args);
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    // What the run printed so far.
+    std::string outputSoFar() const;
+    // Checks `condition` every millisecond until it holds (true), or until the
+    // run ended or the time passed without it (false).
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) const;
+    void signal(int number) const;
+    RunResult wait();
+
+private:
+    struct Child;
+    std::unique_ptr<Child> child_;
+};
 
 // Runs the binary on `mapName` and checks that the map itself was not written:
 // same bytes, same modification time. Also checks the exit status is 0 and

@@ -1,0 +1,453 @@
+#include "check/check_report.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string_view>
+
+#include "check/file_start.h"
+#include "check/report_messages.h"
+#include "driver/console.h"
+#include "driver/cp1251.h"
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
+#include "mapinfo/map_versions.h"
+#include "triggers/trigger_model.h"
+
+namespace w3x {
+
+namespace {
+
+namespace text = report_messages;
+
+// How many places (trigger names, script lines) a finding names before "…".
+constexpr std::size_t kPlacesShown = 5;
+
+// The pattern with each "{}" replaced by the next value.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto value = values.begin();
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t mark = pattern.find("{}", at);
+        if (mark == std::string_view::npos || value == values.end()) break;
+        out.append(pattern.substr(at, mark - at));
+        out.append(*value++);
+        at = mark + 2;
+    }
+    out.append(pattern.substr(at));
+    return out;
+}
+
+std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::size_t value) { return std::to_string(value); }
+
+// A version as the file states it: markers (the top bit set) in hexadecimal.
+std::string versionText(std::int32_t version) {
+    if (version >= 0) return std::to_string(version);
+    static const char digits[] = "0123456789ABCDEF";
+    auto bits = static_cast<std::uint32_t>(version);
+    std::string hex(8, '0');
+    for (int i = 7; i >= 0; --i, bits >>= 4) hex[static_cast<std::size_t>(i)] = digits[bits & 0xF];
+    return "0x" + hex;
+}
+
+// A game version number (major * 100 + minor) as "1.32".
+std::string gameVersionText(std::int32_t gameVersion) {
+    return std::to_string(gameVersion / 100) + "." + std::to_string(gameVersion % 100);
+}
+
+// A text from the map (the editors save UTF-8) in the console's code page:
+// each character that Windows-1251 has becomes its byte, any other a
+// question mark. Bytes that are not UTF-8 are shown as they are.
+std::string forConsole(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = 0;
+        char32_t cp = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0) {
+                extra = 1;
+                cp = lead & 0x1F;
+            } else if ((lead & 0xF0) == 0xE0) {
+                extra = 2;
+                cp = lead & 0x0F;
+            } else if ((lead & 0xF8) == 0xF0) {
+                extra = 3;
+                cp = lead & 0x07;
+            } else {
+                return std::string(bytes);
+            }
+            if (i + extra >= bytes.size()) return std::string(bytes);
+            for (std::size_t k = 1; k <= extra; ++k) {
+                const auto next = static_cast<unsigned char>(bytes[i + k]);
+                if ((next & 0xC0) != 0x80) return std::string(bytes);
+                cp = (cp << 6) | (next & 0x3F);
+            }
+        }
+        i += extra + 1;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const auto* found = std::find(std::begin(cp1251::kUpperHalf), std::end(cp1251::kUpperHalf), cp);
+        const bool inCodePage = found != std::end(cp1251::kUpperHalf) && cp != 0xFFFD;
+        out += inCodePage ? static_cast<char>(0x80 + (found - std::begin(cp1251::kUpperHalf))) : '?';
+    }
+    return out;
+}
+
+// The first few of `places`, separated by commas, and "…" after them when
+// there are more.
+std::string firstPlaces(const std::vector<std::string>& places) {
+    std::string out;
+    for (std::size_t i = 0; i < places.size() && i < kPlacesShown; ++i) {
+        if (i > 0) out += ", ";
+        out += places[i];
+    }
+    if (places.size() > kPlacesShown) out += text::kMore.view();
+    return out;
+}
+
+// The distinct trigger names of the entries, in the order met, quoted.
+std::string triggerNames(const std::vector<DisabledEntry>& entries) {
+    std::vector<std::string> names;
+    for (const DisabledEntry& entry : entries) {
+        const std::string quoted = "\xAB" + forConsole(entry.triggerName) + "\xBB";  // «name»
+        if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
+    }
+    return firstPlaces(names);
+}
+
+class Findings {
+public:
+    void add(FindingTag tag, std::string line) { list_.push_back({tag, std::move(line)}); }
+    std::vector<Finding> take() { return std::move(list_); }
+
+private:
+    std::vector<Finding> list_;
+};
+
+// --- The files -------------------------------------------------------------
+
+constexpr std::int32_t kMapInfoFormat126 = 25;
+constexpr std::int32_t kMapInfoFormat1310Last = 27;
+constexpr std::int32_t kMapInfoNewestConverted = 31;
+// Game version 1.31 added the game version block (format 27 and up).
+constexpr std::int32_t kMapInfoFormatGameVersion = 27;
+// The script language field's value for Lua.
+constexpr std::int32_t kScriptLanguageLua = 1;
+
+void mapInfoFindings(const MapSurvey& survey, Findings& out) {
+    const MapInfoSurvey& info = survey.mapInfo;
+    if (!info.file.present) {
+        out.add(FindingTag::Error, std::string(text::kMapInfoMissing.view()));
+        return;
+    }
+    const std::int32_t format = info.file.version;
+    const std::string versions =
+        format >= kMapInfoFormatGameVersion
+            ? fillIn(text::kMapInfoVersionWithGame,
+                     {number(std::int64_t{format}), gameVersionText(info.gameVersion), number(std::int64_t{info.editorVersion})})
+            : fillIn(text::kMapInfoVersion, {number(std::int64_t{format}), number(std::int64_t{info.editorVersion})});
+    if (format <= kMapInfoFormat126) {
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
+    } else if (format <= kMapInfoFormat1310Last) {
+        out.add(FindingTag::Error, fillIn(text::kMapInfo1310, {versions}));
+    } else if (format <= kMapInfoNewestConverted) {
+        out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
+    } else {
+        out.add(FindingTag::Error, fillIn(text::kMapInfoTooNew, {versions}));
+    }
+
+    if (!info.playersAbove11.empty()) {
+        std::vector<std::string> slots;
+        for (std::int32_t player : info.playersAbove11) slots.push_back(std::to_string(player));
+        out.add(FindingTag::FixedByRun,
+                fillIn(text::kPlayerSlotsAbove11, {number(info.playersAbove11.size()), firstPlaces(slots)}));
+    }
+    if (info.forcesWithSlotsAbove11 > 0) {
+        out.add(FindingTag::Information, fillIn(text::kForcesWithSlotsAbove11, {number(info.forcesWithSlotsAbove11)}));
+    }
+}
+
+bool isVersion4Or7(std::int32_t v) { return v == kWtgVersion4 || v == kWtgVersion7; }
+bool isVersion0Or1(std::int32_t v) { return v == 0 || v == 1; }
+
+// One trigger file's layout line. `classic` tells the versions of both the
+// classic layout and the newer layout's sub-version that the converter takes.
+void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*known)(std::int32_t), Findings& out) {
+    if (!file.present) {
+        out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
+        return;
+    }
+    if (file.version == kNewerLayoutMarker) {
+        if (known(file.subVersion)) {
+            out.add(FindingTag::FixedByRun,
+                    fillIn(text::kTriggerLayoutConverted,
+                           {entry, fillIn(text::kNewerLayout, {number(std::int64_t{file.subVersion})})}));
+        } else {
+            out.add(FindingTag::Error,
+                    fillIn(text::kTriggerVersionUnknown,
+                           {entry, versionText(file.version) + "/" + versionText(file.subVersion)}));
+        }
+    } else if (known(file.version)) {
+        out.add(FindingTag::Fine,
+                fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(std::int64_t{file.version})})}));
+    } else {
+        out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown, {entry, versionText(file.version)}));
+    }
+}
+
+void triggerFindings(const MapSurvey& survey, Findings& out) {
+    const TriggerSurvey& triggers = survey.triggers;
+    triggerLayoutFinding("war3map.wtg", triggers.triggers, isVersion4Or7, out);
+    if (!triggers.converterStops.empty()) {
+        out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {forConsole(triggers.converterStops)}));
+    }
+    if (!triggers.disabled.empty()) {
+        out.add(FindingTag::Information,
+                fillIn(text::kEntriesDisabled, {number(triggers.disabled.size()), triggerNames(triggers.disabled)}));
+    }
+    if (!triggers.toDisable.empty()) {
+        out.add(FindingTag::Information, fillIn(text::kEntriesToDisable, {number(triggers.toDisable.size()),
+                                                                          triggerNames(triggers.toDisable)}));
+    }
+    const bool walkable = triggers.triggers.present && triggers.disabled.empty() &&
+                          triggers.converterStops.empty() && !triggers.walked;
+    if (walkable && !survey.cataloguesLoaded) out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
+    triggerLayoutFinding("war3map.wct", triggers.customText, isVersion0Or1, out);
+}
+
+// Format 8 (The Frozen Throne) is the newest of both placement files.
+constexpr std::int32_t kNewestPlacementFormat = 8;
+
+void placementFinding(const char* entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
+                      Findings& out) {
+    if (!file.present) {
+        out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
+        return;
+    }
+    const std::string version =
+        fillIn(text::kFormatAndSub, {number(std::int64_t{file.version}), number(std::int64_t{file.subVersion})});
+    if (file.version > kNewestPlacementFormat) {
+        out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(std::int64_t{file.version})}));
+        return;
+    }
+    const bool skins = survey.mapInfo.gameVersion >= kGameVersionSkins;
+    const bool slots24 = playerNumbers && survey.mapInfo.editorVersion >= kEditorVersion24Players;
+    if (!skins && !slots24) {
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, version}));
+        return;
+    }
+    std::string with;
+    if (skins) with = std::string(text::kWithSkins.view()) + std::string(slots24 ? text::kAnd24Slots.view() : "");
+    else with = std::string(text::kWith24Slots.view());
+    out.add(FindingTag::FixedByRun, fillIn(text::kPlacementConverted, {entry, version, with}));
+}
+
+void unitFindings(const MapSurvey& survey, Findings& out) {
+    const UnitSurvey& units = survey.units;
+    placementFinding("war3mapUnits.doo", units.file, survey, true, out);
+    if (units.unitsOfPlayers12To23 > 0) {
+        out.add(FindingTag::FixedByRun, fillIn(text::kUnitsOfSlotsAbove11, {number(units.unitsOfPlayers12To23)}));
+    }
+    if (units.startLocationsOfPlayers12To23 > 0) {
+        out.add(FindingTag::FixedByRun,
+                fillIn(text::kStartLocationsAbove11, {number(units.startLocationsOfPlayers12To23)}));
+    }
+}
+
+void cameraFindings(const MapSurvey& survey, Findings& out) {
+    if (!survey.cameras.present) return;
+    const std::string version = number(std::int64_t{survey.cameras.version});
+    if (survey.cameraLocalRotation) {
+        out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
+    } else {
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kCameraVersion, {version})}));
+    }
+}
+
+// Format 2 (game 1.32) is the newest object data that 1.26 reads; format 3
+// came with the 1.33 editor.
+constexpr std::int32_t kNewestObjectData126 = 2;
+constexpr std::int32_t kObjectData133 = 3;
+
+void objectDataFindings(const MapSurvey& survey, Findings& out) {
+    for (std::size_t i = 0; i < survey.objectData.size() && i < std::size(kObjectDataEntries); ++i) {
+        const FileVersion& file = survey.objectData[i];
+        const char* entry = kObjectDataEntries[i];
+        if (!file.present) continue;
+        if (file.version >= 0 && file.version <= kNewestObjectData126) {
+            out.add(FindingTag::Fine,
+                    fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(std::int64_t{file.version})})}));
+        } else if (file.version == kObjectData133) {
+            out.add(FindingTag::Error, fillIn(text::kObjectDataTooNew, {entry}));
+        } else {
+            out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
+        }
+    }
+}
+
+// Format 1 is the only one 1.26 reads; 2 (1.32.0) and 3 (1.32.6) are what
+// --full writes as 1.
+constexpr std::int32_t kSoundFormat126 = 1;
+constexpr std::int32_t kSoundFormatNewest = 3;
+
+void soundFindings(const MapSurvey& survey, Findings& out) {
+    const SoundSurvey& sounds = survey.sounds;
+    if (!sounds.file.present) return;
+    const std::int32_t version = sounds.file.version;
+    if (version == kSoundFormat126) {
+        out.add(FindingTag::Fine,
+                fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(std::int64_t{version})})}));
+    } else if (version > kSoundFormat126 && version <= kSoundFormatNewest) {
+        out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(std::int64_t{version})}));
+    } else {
+        out.add(FindingTag::Error, fillIn(text::kSoundsUnknown, {versionText(version)}));
+    }
+    if (sounds.builtIn132Assets > 0) {
+        out.add(FindingTag::Warning,
+                fillIn(text::kSoundsBuiltIn, {number(sounds.builtIn132Assets), number(sounds.soundCount)}));
+    }
+}
+
+bool isLuaMap(const MapSurvey& survey) {
+    return survey.script.luaEntry || survey.mapInfo.scriptLanguage == kScriptLanguageLua;
+}
+
+void scriptFindings(const MapSurvey& survey, Findings& out) {
+    if (survey.script.luaEntry) {
+        out.add(FindingTag::Error, std::string(text::kLuaEntry.view()));
+    } else if (survey.mapInfo.scriptLanguage == kScriptLanguageLua) {
+        out.add(FindingTag::Error, std::string(text::kLuaLanguage.view()));
+    }
+    if (isLuaMap(survey)) return;
+    if (survey.script.jassEntry.empty()) {
+        out.add(FindingTag::Warning, std::string(text::kNoScript.view()));
+        return;
+    }
+}
+
+void fileFindings(const MapSurvey& survey, Findings& out) {
+    if (!survey.hm3wHeader) out.add(FindingTag::Warning, std::string(text::kNoHm3wHeader.view()));
+    for (const std::string& entry : survey.skinFiles) {
+        out.add(FindingTag::Information, fillIn(text::kSkinFile, {entry}));
+    }
+}
+
+std::string_view tagText(FindingTag tag) {
+    switch (tag) {
+        case FindingTag::Fine:
+            return text::kTagFine.view();
+        case FindingTag::Error:
+            return text::kTagError.view();
+        case FindingTag::FixedByRun:
+            return text::kTagFixedByRun.view();
+        case FindingTag::FixedByFull:
+            return text::kTagFixedByFull.view();
+        case FindingTag::Warning:
+            return text::kTagWarning.view();
+        case FindingTag::Information:
+            return text::kTagInformation.view();
+    }
+    return {};
+}
+
+std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
+}
+
+void printReport(const MapSurvey& survey, const std::vector<Finding>& findings) {
+    printLine(fillIn(text::kHeader, {survey.mapPath}));
+    for (const Finding& finding : findings) printLine(reportLine(finding));
+
+    const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
+    const std::size_t byFull = countOf(findings, FindingTag::FixedByFull);
+    const std::size_t remaining = countOf(findings, FindingTag::Error);
+    printLine(fillIn(text::kSummary, {number(byRun + byFull + remaining), number(byRun), number(byFull),
+                                      number(remaining), number(countOf(findings, FindingTag::Warning))}));
+    if (remaining > 0) {
+        printLine(text::kVerdictRemains);
+    } else if (byFull > 0) {
+        printLine(text::kVerdictFixedByFull);
+    } else if (byRun > 0) {
+        printLine(text::kVerdictFixedByRun);
+    } else {
+        printLine(text::kVerdictClean);
+    }
+}
+
+}  // namespace
+
+bool isError(FindingTag tag) {
+    return tag == FindingTag::Error || tag == FindingTag::FixedByRun || tag == FindingTag::FixedByFull;
+}
+
+std::vector<Finding> findingsOf(const MapSurvey& survey) {
+    Findings out;
+    mapInfoFindings(survey, out);
+    triggerFindings(survey, out);
+    unitFindings(survey, out);
+    placementFinding("war3map.doo", survey.doodads, survey, false, out);
+    cameraFindings(survey, out);
+    objectDataFindings(survey, out);
+    soundFindings(survey, out);
+    scriptFindings(survey, out);
+    fileFindings(survey, out);
+    return out.take();
+}
+
+std::string reportLine(const Finding& finding) {
+    std::string line(tagText(finding.tag));
+    line += ' ';
+    line += finding.text;
+    return line;
+}
+
+int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
+    // The report is printed only once the whole map has been read, so that a
+    // map that cannot be read shows its message alone.
+    try {
+        // StormLib, asked to open a file that is not there, closes descriptor
+        // 0 on its way out (standard input, or whatever took its number); a
+        // file that cannot be read is refused before it gets that far.
+        if (platform::readFileStart(mapPath, 1).empty()) fatalError(messages::kOpenArchiveFailed);
+        const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
+        const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
+        const std::vector<Finding> findings = findingsOf(survey);
+        printReport(survey, findings);
+        const bool errors = std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
+        return errors ? kCheckErrorsFound : kCheckNothingFound;
+    } catch (const FatalError& error) {
+        printLine(error.message());
+    } catch (const std::exception&) {
+        printLine(messages::kUnexpectedFailure);
+    }
+    return kCheckMapUnreadable;
+}
+
+void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
+                      const std::string& convertedMapPath) {
+    if (isLuaMap(inputSurvey)) {
+        printLine(text::kFullLua);
+    } else if (!counts.jassScript) {
+        printLine(text::kFullNoScript);
+    } else {
+        printLine(fillIn(text::kFullRewritten, {number(counts.callsRewritten)}));
+        printLine(fillIn(text::kFullRemoved, {number(counts.statementsRemoved)}));
+        printLine(fillIn(text::kFullCommented, {number(counts.statementsCommented)}));
+        printLine(fillIn(text::kFullLowered, {number(counts.countsLowered)}));
+    }
+    const std::size_t remaining = countOf(findingsOf(inputSurvey), FindingTag::Error);
+    if (remaining == 0) {
+        printLine(text::kFullNothingLeft);
+    } else {
+        printLine(fillIn(text::kFullRemaining, {number(remaining), convertedMapPath}));
+    }
+}
+
+}  // namespace w3x

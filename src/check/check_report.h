@@ -1,0 +1,69 @@
+#pragma once
+
+// The check report (w3x126 --check MAP): what game version 1.26 will still
+// reject in a map, read-only. One finding a line, with a tag in front that
+// says what it means for 1.26 and whether the plain run or the full
+// conversion (--full) fixes it. The same findings give the full conversion's
+// summary its count of what remains.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "check/map_survey.h"
+
+namespace w3x {
+
+enum class FindingTag {
+    Fine,         // a file 1.26 reads as the map holds it
+    Error,        // 1.26 refuses or breaks on it, and no conversion of this tool changes that
+    FixedByRun,   // 1.26 would refuse it; the plain run fixes it (and so does --full)
+    FixedByFull,  // 1.26 would refuse it; --full fixes it, the plain run does not
+    Warning,      // 1.26 loads the map, but something in it will not work there
+    Information,  // harmless, or left as it is on purpose
+};
+
+// Errors of every kind, those the conversions fix included.
+bool isError(FindingTag tag);
+
+struct Finding {
+    FindingTag tag;
+    std::string text;  // Windows-1251 bytes, without the tag
+};
+
+// Every finding of the survey, in the order of the report.
+std::vector<Finding> findingsOf(const MapSurvey& survey);
+
+// The report line of a finding: its tag, a space, its text.
+std::string reportLine(const Finding& finding);
+
+// The exit statuses of --check.
+inline constexpr int kCheckNothingFound = 0;  // no error listed: 1.26 loads and runs the map
+inline constexpr int kCheckErrorsFound = 1;   // at least one error, fixed by a conversion or not
+inline constexpr int kCheckMapUnreadable = 2; // not an archive, a damaged entry or file
+
+// The whole of --check: opens the map read-only, surveys it, prints the
+// report (a header line, the findings, a summary and a verdict) and returns
+// the exit status. A map that cannot be read gets the tool's usual message
+// for it, alone, and status 2. Writes no file, copies nothing, never pauses.
+// With cataloguesLoaded, the GUI triggers are walked with the catalogues
+// that the caller has loaded.
+int checkMap(const std::string& mapPath, bool cataloguesLoaded);
+
+// What the script step of a full conversion did, for its summary.
+struct FullConversionCounts {
+    bool jassScript = false;              // the map has a JASS script, which was rewritten
+    std::size_t callsRewritten = 0;       // ...WithSkin calls made 1.26 calls
+    std::size_t statementsRemoved = 0;    // enemy start-location priority calls
+    std::size_t statementsCommented = 0;  // calls of functions 1.26 lacks, and setup calls of slots 12+
+    std::size_t countsLowered = 0;        // SetPlayers/SetTeams brought down to 12
+};
+
+// The summary that a full conversion prints before "Завершено!": one line
+// per kind of change, then the number of errors that remain (those of the
+// input's survey that neither conversion fixes), pointing to --check on the
+// converted map, or the one line that nothing remains.
+void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
+                      const std::string& convertedMapPath);
+
+}  // namespace w3x

@@ -1,0 +1,384 @@
+#include "check/map_survey.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "check/file_start.h"
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
+#include "driver/stream_reader.h"
+#include "mapinfo/map_info.h"
+#include "mapinfo/map_versions.h"
+#include "mapinfo/map_versions_set.h"
+#include "mapinfo/unit_object_data.h"
+#include "placement/cameras.h"
+#include "placement/doodads.h"
+#include "placement/units.h"
+#include "triggers/custom_text.h"
+#include "triggers/trigger_model.h"
+#include "triggers/triggers.h"
+
+namespace w3x {
+
+namespace {
+
+// --- The map header --------------------------------------------------------
+// Maps carry a 512-byte header in front of the archive: "HM3W", four unused
+// bytes, the map name, flags and player count. The 1.26 map list reads the
+// name and player count from it.
+constexpr std::size_t kHm3wHeaderBytes = 512;
+constexpr std::string_view kHm3wMagic = "HM3W";
+
+bool hasHm3wHeader(const std::string& mapPath) {
+    const std::string start = platform::readFileStart(mapPath, kHm3wHeaderBytes);
+    return start.size() == kHm3wHeaderBytes && start.starts_with(kHm3wMagic);
+}
+
+// --- war3map.w3i -----------------------------------------------------------
+
+// Format 25 (The Frozen Throne): what 1.26 reads.
+constexpr std::int32_t kMapInfoFormat126 = 25;
+// Formats 26 and 27 (game 1.31.0): the long layout with one more int32 at the
+// end, 27 also with the game version block. The converter does not take them.
+constexpr std::int32_t kMapInfoFormat1310 = 26;
+constexpr std::int32_t kMapInfoFormatGameVersion1310 = 27;
+// Format 28 (game 1.31.1): the script language field.
+constexpr std::int32_t kMapInfoFormatScriptLanguage = 28;
+// Format 31 (game 1.32), the newest the converter takes.
+constexpr std::int32_t kMapInfoNewestConverted = 31;
+
+// Player slots 0 to 11 are the only ones 1.26 has.
+constexpr std::int32_t kHighestPlayer126 = 11;
+
+// The version fields of war3map.w3i, read here because the converter's
+// reader refuses some formats and keeps no script language: format, saves,
+// editor version, the game version block (formats 27 and up), the texts and
+// values up to the presentation block, and the script language behind it.
+struct MapInfoHeader {
+    std::int32_t format = 0;
+    std::int32_t editorVersion = 0;
+    std::int32_t gameVersion = 0;
+    std::int32_t scriptLanguage = 0;
+};
+
+bool hasGameVersionBlock(std::int32_t format) { return format >= kMapInfoFormatGameVersion1310; }
+
+MapInfoHeader readMapInfoHeader(const std::string& bytes) {
+    CStreamReader stream(bytes);
+    MapInfoHeader header;
+    header.format = stream.readInt();
+    stream.readInt();  // save count
+    header.editorVersion = stream.readInt();
+    if (hasGameVersionBlock(header.format)) {
+        const auto major = static_cast<std::uint32_t>(stream.readInt());
+        const auto minor = static_cast<std::uint32_t>(stream.readInt());
+        header.gameVersion = static_cast<std::int32_t>(major * 100u + minor);
+    }
+    if (header.format < kMapInfoFormatScriptLanguage) return header;
+
+    stream.skip(8);  // patch and build of the game version
+    for (int i = 0; i < 4; ++i) stream.readString();  // name, author, description, players
+    stream.skip(8 * 4 + 4 * 4 + 3 * 4 + 1);          // camera bounds, complements, area, flags, ground
+    stream.readInt();                                 // loading screen number
+    for (int i = 0; i < 4; ++i) stream.readString();  // its model, text, title, subtitle
+    stream.readInt();                                 // game data set
+    for (int i = 0; i < 4; ++i) stream.readString();  // prologue path, text, title, subtitle
+    stream.skip(4 + 3 * 4 + 4 + 4);                   // fog style, start, end, density, colour, weather
+    stream.readString();                              // sound environment
+    stream.skip(1 + 4);                               // light environment, water colour
+    const std::int32_t language = stream.readInt();
+    // A file too short to hold the field is the reader's to judge.
+    if (stream.good()) header.scriptLanguage = language;
+    return header;
+}
+
+bool mapInfoConverterReads(std::int32_t format) {
+    return format <= kMapInfoFormat126 || (format >= kMapInfoFormatScriptLanguage && format <= kMapInfoNewestConverted);
+}
+
+void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
+    MapInfoSurvey& info = survey.mapInfo;
+    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3i");
+    if (!bytes) return;
+    const MapInfoHeader header = readMapInfoHeader(*bytes);
+    info.file = {true, header.format, 0};
+    info.editorVersion = header.editorVersion;
+    info.gameVersion = header.gameVersion;
+    info.scriptLanguage = header.scriptLanguage;
+
+    if (!mapInfoConverterReads(header.format)) {
+        // The files after it are read by the versions the file states, as the
+        // converter would publish them if it took the format.
+        setMapVersions(header.gameVersion, header.editorVersion);
+        return;
+    }
+    CStreamReader stream(*bytes);
+    readMapInfo(stream);
+    info.read = true;
+    info.playerCount = mapInfo.players.size();
+    for (const PlayerRecord& player : mapInfo.players) {
+        if (player.playerNumber > kHighestPlayer126) info.playersAbove11.push_back(player.playerNumber);
+    }
+    info.forceCount = mapInfo.forces.size();
+    for (const ForceRecord& force : mapInfo.forces) {
+        if ((static_cast<std::uint32_t>(force.playerMask) >> (kHighestPlayer126 + 1)) != 0) {
+            ++info.forcesWithSlotsAbove11;
+        }
+    }
+    mapInfo = MapInfo{};
+    survey.playerSlotsAbove11 = !info.playersAbove11.empty();
+}
+
+// --- war3map.wtg and war3map.wct -------------------------------------------
+
+// The converter's note for a function 1.26 lacks: line feed, "Trigger: ", the
+// trigger's name, line feed, "Function: ", the function's name. In a file it
+// is a zero-ended text like any function name.
+std::vector<DisabledEntry> notesIn(std::string_view bytes) {
+    const std::string_view trigger = messages::kReplacedTrigger.view();
+    const std::string_view function = messages::kReplacedFunction.view();
+    std::vector<DisabledEntry> notes;
+    std::size_t at = 0;
+    while ((at = bytes.find(trigger, at)) != std::string_view::npos) {
+        const std::size_t start = at + trigger.size();
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        const std::string_view text = bytes.substr(start, end - start);
+        at = start;
+        const std::size_t split = text.find(function);
+        if (split == std::string_view::npos) continue;
+        notes.push_back({std::string(text.substr(0, split)), std::string(text.substr(split + function.size()))});
+    }
+    return notes;
+}
+
+// The trigger converter's layouts: the classic one of format version 4 or 7,
+// and the tree of the 1.31+ editors, marked in the version's place, with a
+// sub-version of 4 or 7.
+bool isTriggerVersion(std::int32_t v) { return v == kWtgVersion4 || v == kWtgVersion7; }
+
+bool triggerConverterReads(const FileVersion& file) {
+    if (file.version == kNewerLayoutMarker) return isTriggerVersion(file.subVersion);
+    return isTriggerVersion(file.version);
+}
+
+// The layouts of war3map.wct: classic version 0 or 1, or the newer layout's
+// marker with a sub-version of 0 or 1.
+constexpr std::int32_t kWctVersion0 = 0;
+constexpr std::int32_t kWctVersion1 = 1;
+
+bool customTextConverterReads(const FileVersion& file) {
+    const std::int32_t v = file.version == kNewerLayoutMarker ? file.subVersion : file.version;
+    return v == kWctVersion0 || v == kWctVersion1;
+}
+
+// Magic "WTG!", then the version, then (newer layout) the sub-version.
+FileVersion triggerFileVersion(const std::string& bytes) {
+    CStreamReader stream(bytes);
+    stream.skip(4);
+    FileVersion file{true, stream.readInt(), 0};
+    if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
+    return file;
+}
+
+FileVersion customTextFileVersion(const std::string& bytes) {
+    CStreamReader stream(bytes);
+    FileVersion file{true, stream.readInt(), 0};
+    if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
+    return file;
+}
+
+// Runs the trigger converter's reader; a function its catalogue lacks is what
+// the run would stop on, recorded rather than thrown.
+void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
+    CStreamReader stream(bytes);
+    try {
+        if (survey.triggers.version == kNewerLayoutMarker) {
+            stream.skip(12);  // magic, marker, sub-version
+            readTreeTriggers(stream, survey.triggers.subVersion);
+        } else {
+            stream.skip(8);  // magic, version
+            readClassicTriggers(stream, survey.triggers.version);
+        }
+    } catch (const FatalError& error) {
+        if (!error.message().starts_with(messages::kMissingFunction.view())) throw;
+        survey.converterStops = error.message();
+        triggerModel() = TriggerModel{};
+        return;
+    }
+    survey.walked = true;
+    survey.toDisable = std::move(triggerModel().disabledEntries);
+}
+
+void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
+    TriggerSurvey& triggers = survey.triggers;
+    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wtg")) {
+        triggers.triggers = triggerFileVersion(*bytes);
+        // A map this tool converted holds the notes in place of the functions;
+        // the trigger reader cannot walk past them (no catalogue knows them).
+        triggers.disabled = notesIn(*bytes);
+        if (triggerConverterReads(triggers.triggers) && survey.cataloguesLoaded && triggers.disabled.empty()) {
+            walkTriggers(*bytes, triggers);
+        }
+    }
+    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wct")) {
+        triggers.customText = customTextFileVersion(*bytes);
+        // The newer layout has no entry count of its own: it needs the
+        // trigger model, which only a walked trigger file gives.
+        const bool needsTriggers = triggers.customText.version == kNewerLayoutMarker;
+        if (customTextConverterReads(triggers.customText) && (!needsTriggers || triggers.walked)) {
+            CStreamReader stream(*bytes);
+            readCustomTextTriggers(stream);
+        }
+    }
+    customTextModel() = CustomTextModel{};
+    triggerModel() = TriggerModel{};
+}
+
+// --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
+
+// Format 8 (The Frozen Throne), the newest layout of both placement files.
+constexpr std::int32_t kNewestPlacementFormat = 8;
+
+// Magic "W3do", format version, sub-version.
+FileVersion placementFileVersion(const std::string& bytes) {
+    CStreamReader stream(bytes);
+    stream.skip(4);
+    FileVersion file{true, 0, 0};
+    file.version = stream.readInt();
+    file.subVersion = stream.readInt();
+    return file;
+}
+
+void surveyDoodads(const ArchiveHandle& archive, MapSurvey& survey) {
+    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.doo");
+    if (!bytes) return;
+    survey.doodads = placementFileVersion(*bytes);
+    if (survey.doodads.version > kNewestPlacementFormat) return;
+    // Converted into the stream, which is thrown away: the model is emptied.
+    CStreamReader stream(*bytes);
+    convertDoodads(stream);
+}
+
+// The type of a start location's record, and the slots 1.26 does not have
+// (the 24-slot editors number their players 0 to 23).
+constexpr std::string_view kStartLocationType = "sloc";
+constexpr std::int32_t kFirstSlotAbove11 = 12;
+constexpr std::int32_t kLastSlotOf24 = 23;
+
+// A file without records, read to leave the unit model empty.
+std::string unitFileWithoutRecords() {
+    CStreamReader stream("");
+    stream.resetForWriting();
+    stream.writeId("W3do");
+    stream.writeInt(kNewestPlacementFormat);
+    stream.writeInt(11);
+    stream.writeInt(0);
+    return stream.contents();
+}
+
+void surveyUnits(const ArchiveHandle& archive, MapSurvey& survey) {
+    UnitSurvey& units = survey.units;
+    const std::optional<std::string> bytes = readWholeEntry(archive, "war3mapUnits.doo");
+    if (!bytes) return;
+    units.file = placementFileVersion(*bytes);
+    if (units.file.version > kNewestPlacementFormat) return;
+    {
+        CStreamReader stream(*bytes);
+        readUnits(stream);
+    }
+    // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
+    // the 1.26 editor, 12 to 15 are its neutral players.
+    if (mapEditorVersion() >= kEditorVersion24Players) {
+        for (const UnitPlacement& unit : unitModel().units) {
+            if (unit.player < kFirstSlotAbove11 || unit.player > kLastSlotOf24) continue;
+            if (unit.typeId == kStartLocationType) {
+                ++units.startLocationsOfPlayers12To23;
+            } else {
+                ++units.unitsOfPlayers12To23;
+            }
+        }
+    }
+    CStreamReader empty(unitFileWithoutRecords());
+    readUnits(empty);
+}
+
+void surveyCameras(const ArchiveHandle& archive, MapSurvey& survey) {
+    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3c");
+    if (!bytes) return;
+    CStreamReader stream(*bytes);
+    survey.cameras = {true, stream.readInt(), 0};
+    survey.cameraLocalRotation = mapGameVersion() >= kGameVersionCameraLocalRotation;
+    CStreamReader whole(*bytes);
+    convertCameras(whole);
+}
+
+// --- Object data -----------------------------------------------------------
+
+// Format 2 (game 1.32) is the newest that 1.26 reads; 3 came with 1.33.
+constexpr std::int32_t kNewestObjectDataFormat126 = 2;
+
+void surveyObjectData(const ArchiveHandle& archive, MapSurvey& survey) {
+    for (const char* entry : kObjectDataEntries) {
+        FileVersion file;
+        if (const std::optional<std::string> bytes = readWholeEntry(archive, entry)) {
+            CStreamReader stream(*bytes);
+            file = {true, stream.readInt(), 0};
+            // The unit object data is the one the plain run converts.
+            if (std::string_view(entry) == "war3map.w3u" && file.version <= kNewestObjectDataFormat126) {
+                CStreamReader whole(*bytes);
+                convertUnitObjectData(whole);
+            }
+        }
+        survey.objectData.push_back(file);
+    }
+    for (const char* entry : kSkinEntries) {
+        if (hasMapEntry(archive, entry)) survey.skinFiles.emplace_back(entry);
+    }
+}
+
+// --- war3map.w3s -----------------------------------------------------------
+
+void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
+    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3s");
+    if (!bytes) return;
+    CStreamReader stream(*bytes);
+    survey.sounds.file = {true, stream.readInt(), 0};
+}
+
+// --- The script ------------------------------------------------------------
+
+void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
+    ScriptSurvey& script = survey.script;
+    script.luaEntry = hasMapEntry(archive, "war3map.lua");
+    // The game looks for the script at the top of the archive first.
+    for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {
+        if (hasMapEntry(archive, entry)) {
+            script.jassEntry = entry;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
+    MapSurvey survey;
+    survey.mapPath = mapPath;
+    survey.cataloguesLoaded = cataloguesLoaded;
+    survey.hm3wHeader = hasHm3wHeader(mapPath);
+    // The map information first: its reader publishes the versions by which
+    // the others read.
+    setMapVersions(0, 0);
+    surveyMapInfo(archive, survey);
+    surveyTriggers(archive, survey);
+    surveyUnits(archive, survey);
+    surveyDoodads(archive, survey);
+    surveyCameras(archive, survey);
+    surveyObjectData(archive, survey);
+    surveySounds(archive, survey);
+    surveyScript(archive, survey);
+    return survey;
+}
+
+}  // namespace w3x

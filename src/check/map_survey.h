@@ -1,0 +1,127 @@
+#pragma once
+
+// The survey: one read-only pass over a map that gathers everything about it
+// that decides whether game version 1.26 loads and runs it, and what the
+// plain run and the full conversion change about that. The report of
+// --check is made from it, and so is the summary of --full, so that what one
+// promises is what the other does.
+//
+// The survey reads every map file it knows with the converters' own readers,
+// as the run would, but never writes anything. Before a reader is handed a
+// file, the survey reads the file's format version itself: a version that a
+// reader would refuse or misread is recorded as such (a finding of the
+// report) and the reader is not run. A file of a version the converters take
+// that their reader cannot read stops the survey with the reader's message,
+// as it would stop the run.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/archive.h"
+#include "triggers/trigger_model.h"
+
+namespace w3x {
+
+// The format version of one map file, as the file states it.
+struct FileVersion {
+    bool present = false;
+    std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
+    std::int32_t subVersion = 0;  // .doo files: the int32 after it; trigger files of the newer layout: likewise
+};
+
+// war3map.w3i.
+struct MapInfoSurvey {
+    FileVersion file;
+    std::int32_t editorVersion = 0;
+    std::int32_t gameVersion = 0;     // major * 100 + minor, 0 below format 27
+    std::int32_t scriptLanguage = 0;  // 0 JASS, 1 Lua; format 28 and later
+    // The converter read the file: players and forces below are known.
+    bool read = false;
+    std::size_t playerCount = 0;
+    std::vector<std::int32_t> playersAbove11;  // the slot numbers 12 and up, in file order
+    std::size_t forceCount = 0;
+    std::size_t forcesWithSlotsAbove11 = 0;  // forces whose player mask names a slot 12 to 31
+};
+
+// war3map.wtg and war3map.wct.
+struct TriggerSurvey {
+    FileVersion triggers;
+    FileVersion customText;
+    // The trigger converter's reader walked the file (the catalogues were
+    // loaded and the layout is one it reads).
+    bool walked = false;
+    // Where the trigger converter would stop (a function its catalogue
+    // lacks): its message; empty when it would not.
+    std::string converterStops;
+    // GUI trigger entries that the plain run disables, each with its trigger
+    // and the function or preset 1.26 lacks, and those that a map this tool
+    // already converted holds disabled (found by the converter's notes).
+    std::vector<DisabledEntry> toDisable;
+    std::vector<DisabledEntry> disabled;
+};
+
+// war3mapUnits.doo.
+struct UnitSurvey {
+    FileVersion file;
+    std::size_t unitsOfPlayers12To23 = 0;           // not start locations
+    std::size_t startLocationsOfPlayers12To23 = 0;  // records of type "sloc"
+};
+
+// war3map.w3s.
+struct SoundSurvey {
+    FileVersion file;
+    bool read = false;
+    std::size_t soundCount = 0;
+    std::size_t builtIn132Assets = 0;  // sounds whose file is a 1.32 built-in asset path
+};
+
+// The map script.
+struct ScriptSurvey {
+    std::string jassEntry;  // "war3map.j" or "Scripts\war3map.j", empty when neither
+    bool luaEntry = false;  // war3map.lua is in the archive
+};
+
+struct MapSurvey {
+    std::string mapPath;
+    bool cataloguesLoaded = false;
+    bool hm3wHeader = false;  // the file starts with the 512-byte map header
+
+    MapInfoSurvey mapInfo;
+    // The input's war3map.w3i lists players numbered 12 or higher, which the
+    // plain run removes; the script step of --full follows it.
+    bool playerSlotsAbove11 = false;
+
+    TriggerSurvey triggers;
+    FileVersion doodads;     // war3map.doo
+    UnitSurvey units;        // war3mapUnits.doo
+    FileVersion cameras;     // war3map.w3c
+    bool cameraLocalRotation = false;  // the cameras carry the three fields of 1.31
+    SoundSurvey sounds;
+    // The seven object data files, in the order of kObjectDataEntries.
+    std::vector<FileVersion> objectData;
+    std::vector<std::string> skinFiles;  // war3mapSkin.* entries the archive holds
+    ScriptSurvey script;
+};
+
+// The object data files: units, items, destructables, doodads, abilities,
+// buffs, upgrades.
+inline constexpr const char* kObjectDataEntries[] = {"war3map.w3u", "war3map.w3t", "war3map.w3b", "war3map.w3d",
+                                                     "war3map.w3a", "war3map.w3h", "war3map.w3q"};
+// The files that only editors from 1.32.9 on write (skin data split from the
+// object data), which 1.26 neither reads nor needs.
+inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w3u", "war3mapSkin.w3t",
+                                               "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
+                                               "war3mapSkin.w3h", "war3mapSkin.w3q"};
+
+// Surveys the map in `archive`, which lies at `mapPath` (read again for the
+// bytes in front of the archive). With cataloguesLoaded, the GUI triggers are
+// walked with the catalogues the run uses. Stops with a FatalError where the
+// map cannot be read: an entry the archive cannot deliver, a file whose
+// reader fails on a version it takes. Uses and leaves empty the converters'
+// module-level models; the published map versions are the map's afterwards.
+MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded);
+
+}  // namespace w3x

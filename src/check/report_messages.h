@@ -1,0 +1,146 @@
+#pragma once
+
+// The texts of the check report (--check) and of the full conversion's
+// summary, in the style of driver/messages.h: readable UTF-8 here, turned
+// into Windows-1251 bytes while compiling. "{}" marks where a value goes, in
+// order (see fillIn in check_report.cpp); values that come from the map
+// (entry names, trigger names, function names) are byte strings of their own.
+
+#include "driver/cp1251.h"
+
+namespace w3x::report_messages {
+
+using cp1251::encode;
+
+// The tag in front of every finding, so that the report greps well.
+inline constexpr auto kTagFine = encode(u8"[В ПОРЯДКЕ]");
+inline constexpr auto kTagError = encode(u8"[ОШИБКА]");
+inline constexpr auto kTagFixedByRun = encode(u8"[ИСПРАВИТ ЗАПУСК]");
+inline constexpr auto kTagFixedByFull = encode(u8"[ИСПРАВИТ --full]");
+inline constexpr auto kTagWarning = encode(u8"[ПРЕДУПРЕЖДЕНИЕ]");
+inline constexpr auto kTagInformation = encode(u8"[СВЕДЕНИЯ]");
+
+inline constexpr auto kHeader = encode(u8"Проверка карты {} для 1.26:");
+
+// Lists of places: the first few, then this when there are more.
+inline constexpr auto kMore = encode(u8", …");
+inline constexpr auto kLines = encode(u8"строки {}");
+
+// Versions, as the files state them.
+inline constexpr auto kFormat = encode(u8"формат {}");
+inline constexpr auto kFormatAndSub = encode(u8"формат {}, подверсия {}");
+inline constexpr auto kCameraVersion = encode(u8"версия {}");
+inline constexpr auto kMapInfoVersion = encode(u8"формат {}, редактор {}");
+inline constexpr auto kMapInfoVersionWithGame = encode(u8"формат {}, игра {}, редактор {}");
+inline constexpr auto kClassicLayout = encode(u8"классическая разметка, версия {}");
+inline constexpr auto kNewerLayout = encode(u8"разметка редакторов 1.31–1.32, версия {}");
+
+// Any file 1.26 reads as the map holds it.
+inline constexpr auto kFileFine = encode(u8"{}: {}; 1.26 читает его как есть");
+// One of the files the plain run always converts, and stops on when it is missing.
+inline constexpr auto kConvertedFileMissing =
+    encode(u8"{}: нет в карте; игре он не нужен, но обычный запуск без него остановится");
+
+// war3map.w3i.
+inline constexpr auto kMapInfoMissing = encode(u8"war3map.w3i: нет в карте; без него 1.26 карту не откроет");
+inline constexpr auto kMapInfoConverted =
+    encode(u8"war3map.w3i: {}; 1.26 читает формат 25, запуск запишет его");
+inline constexpr auto kMapInfo1310 = encode(
+    u8"war3map.w3i: {}; 1.26 читает формат 25, а этот формат (редактор 1.31.0) программа пока не "
+    u8"преобразует: обычный запуск на нём остановится");
+inline constexpr auto kMapInfoTooNew = encode(
+    u8"war3map.w3i: {}; 1.26 читает формат 25, а карты новее 1.32 программа не преобразует: обычный "
+    u8"запуск на нём остановится");
+inline constexpr auto kPlayerSlotsAbove11 = encode(
+    u8"war3map.w3i: игроков в слотах 12 и выше: {} (слоты {}); в 1.26 всего 12 слотов (0–11), запуск "
+    u8"удалит лишние");
+inline constexpr auto kForcesWithSlotsAbove11 = encode(
+    u8"war3map.w3i: сил, в списки которых входят слоты 12 и выше: {}; запуск оставляет эти списки как есть");
+
+// war3map.wtg and war3map.wct.
+inline constexpr auto kTriggerLayoutConverted =
+    encode(u8"{}: {}; 1.26 читает только классическую разметку, запуск запишет её");
+inline constexpr auto kTriggerVersionUnknown =
+    encode(u8"{}: неизвестная версия {}; 1.26 её не прочитает, а обычный запуск на ней остановится");
+inline constexpr auto kTriggerConverterStops = encode(u8"war3map.wtg: обычный запуск остановится на нём: «{}»");
+inline constexpr auto kTriggersNotWalked = encode(
+    u8"war3map.wtg: файлы TriggerData_JNGP_32.txt и TriggerData_JNGP_26.txt не найдены, записи "
+    u8"триггеров не проверены");
+inline constexpr auto kEntriesToDisable = encode(
+    u8"war3map.wtg: функций и значений, которых нет в 1.26: {} (триггеры {}); запуск отключит записи с "
+    u8"ними, а редактор 1.26 не вносит отключённые записи в сценарий");
+inline constexpr auto kEntriesDisabled = encode(
+    u8"war3map.wtg: функций, которых нет в 1.26, в отключённых записях: {} (триггеры {}); редактор 1.26 "
+    u8"не вносит отключённые записи в сценарий");
+
+// war3map.doo and war3mapUnits.doo.
+inline constexpr auto kWithSkins = encode(u8"со скинами игры 1.32");
+inline constexpr auto kWith24Slots = encode(u8"с номерами игроков редактора на 24 слота");
+inline constexpr auto kAnd24Slots = encode(u8" и номерами игроков редактора на 24 слота");
+inline constexpr auto kPlacementConverted =
+    encode(u8"{}: {}, {}; 1.26 читает формат 8 без этого, запуск запишет его");
+inline constexpr auto kPlacementUnknown = encode(u8"{}: неизвестный формат {}; 1.26 читает форматы до 8");
+inline constexpr auto kUnitsOfSlotsAbove11 = encode(
+    u8"war3mapUnits.doo: юнитов и предметов игроков 12–23: {}; запуск отдаст их игрокам 0–11 (номер на "
+    u8"12 меньше)");
+inline constexpr auto kStartLocationsAbove11 =
+    encode(u8"war3mapUnits.doo: стартовых позиций игроков 12–23: {}; запуск их удалит");
+
+// war3map.w3c.
+inline constexpr auto kCamerasConverted = encode(
+    u8"war3map.w3c: версия {}, у камер три поля поворота игры 1.31; 1.26 их не знает, запуск их уберёт");
+
+// Object data.
+inline constexpr auto kObjectDataTooNew = encode(
+    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его пока не преобразует");
+inline constexpr auto kObjectDataUnknown = encode(u8"{}: неизвестный формат {}; 1.26 читает форматы 1 и 2");
+
+// war3map.w3s.
+inline constexpr auto kSoundsConvertedByFull =
+    encode(u8"war3map.w3s: формат {}; 1.26 читает только формат 1, --full запишет его");
+inline constexpr auto kSoundsUnknown = encode(u8"war3map.w3s: неизвестный формат {}; 1.26 читает только формат 1");
+inline constexpr auto kSoundsBuiltIn = encode(
+    u8"war3map.w3s: звуков со встроенными файлами 1.32 (путь через «/», расширение .flac): {} из {}; в "
+    u8"1.26 этих файлов нет, и звуки будут молчать");
+
+// The script.
+inline constexpr auto kLuaEntry = encode(
+    u8"war3map.lua: сценарий карты на Lua; 1.26 знает только JASS, этого не исправит ни запуск, ни --full");
+inline constexpr auto kLuaLanguage = encode(
+    u8"war3map.w3i: язык сценария карты — Lua; 1.26 знает только JASS, этого не исправит ни запуск, ни "
+    u8"--full");
+inline constexpr auto kNoScript = encode(
+    u8"war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, когда сохраняет "
+    u8"карту)");
+
+// The file as a whole and the files of newer editors.
+inline constexpr auto kNoHm3wHeader = encode(
+    u8"в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 берёт название карты и "
+    u8"число игроков");
+inline constexpr auto kSkinFile =
+    encode(u8"{}: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает");
+
+// The end of the report.
+inline constexpr auto kSummary = encode(
+    u8"Итого: ошибок {} (исправит запуск: {}, исправит --full: {}, не исправит ничто: {}), "
+    u8"предупреждений {}");
+inline constexpr auto kVerdictClean =
+    encode(u8"1.26 загрузит и запустит карту: ничего, что ей помешает, не найдено");
+inline constexpr auto kVerdictFixedByRun = encode(u8"Все ошибки исправит обычный запуск");
+inline constexpr auto kVerdictFixedByFull = encode(u8"Все ошибки исправит запуск с --full");
+inline constexpr auto kVerdictRemains = encode(u8"Часть ошибок не исправит ни запуск, ни --full");
+
+// The full conversion's summary, before "Завершено!".
+inline constexpr auto kFullRewritten =
+    encode(u8"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): {}");
+inline constexpr auto kFullRemoved = encode(u8"Удалено строк (приоритеты стартовых позиций врагов): {}");
+inline constexpr auto kFullCommented =
+    encode(u8"Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): {}");
+inline constexpr auto kFullLowered = encode(u8"Число игроков и команд в настройке снижено до 12: {}");
+inline constexpr auto kFullLua = encode(u8"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит");
+inline constexpr auto kFullNoScript = encode(u8"В карте нет сценария war3map.j: переписывать нечего");
+inline constexpr auto kFullRemaining =
+    encode(u8"Осталось того, что 1.26 не примет: {}; подробности покажет w3x126 --check {}");
+inline constexpr auto kFullNothingLeft = encode(u8"Ничего, что 1.26 не примет, не осталось");
+
+}  // namespace w3x::report_messages

@@ -1,0 +1,201 @@
+#include "sounds/sounds.h"
+
+#include <cstddef>
+#include <ios>
+
+#include "driver/fatal_error.h"
+#include "driver/record_checks.h"
+
+namespace w3x {
+
+namespace {
+
+// The count follows the format version.
+constexpr std::streamoff kCountOffset = 4;
+
+// Fields 1-20: three texts of at least their zero byte and seventeen
+// four-byte values.
+constexpr std::size_t kMinCommonBytes = 3 + 17 * 4;
+// Fields 21-32: nine texts of at least their zero byte and three int32s.
+constexpr std::size_t kMinTailBytes = 9 + 3 * 4;
+// Field 33.
+constexpr std::size_t kVersion3FieldBytes = 4;
+
+SoundModel model;
+
+bool knownFormatVersion(std::int32_t version) {
+    return version == kSoundFormatV1 || version == kSoundFormatV2 || version == kSoundFormatV3;
+}
+
+std::size_t minSoundBytes(std::int32_t version) {
+    std::size_t bytes = kMinCommonBytes;
+    if (version >= kSoundFormatV2) bytes += kMinTailBytes;
+    if (version >= kSoundFormatV3) bytes += kVersion3FieldBytes;
+    return bytes;
+}
+
+void readCommonFields(CStreamReader& stream, SoundRecord& s) {
+    s.name = stream.readString();
+    s.filePath = stream.readString();
+    s.eaxEffect = stream.readString();
+    s.flags = stream.readInt();
+    s.fadeInRate = stream.readInt();
+    s.fadeOutRate = stream.readInt();
+    s.volume = stream.readInt();
+    s.pitch = stream.readFloat();
+    s.pitchVariance = stream.readFloat();
+    s.priority = stream.readInt();
+    s.channel = stream.readInt();
+    s.minDistance = stream.readFloat();
+    s.maxDistance = stream.readFloat();
+    s.distanceCutoff = stream.readFloat();
+    s.coneInsideAngle = stream.readFloat();
+    s.coneOutsideAngle = stream.readFloat();
+    s.coneOutsideVolume = stream.readInt();
+    s.coneOrientationX = stream.readFloat();
+    s.coneOrientationY = stream.readFloat();
+    s.coneOrientationZ = stream.readFloat();
+}
+
+void writeCommonFields(CStreamReader& stream, const SoundRecord& s) {
+    stream.writeString(s.name);
+    stream.writeString(s.filePath);
+    stream.writeString(s.eaxEffect);
+    stream.writeInt(s.flags);
+    stream.writeInt(s.fadeInRate);
+    stream.writeInt(s.fadeOutRate);
+    stream.writeInt(s.volume);
+    stream.writeFloat(s.pitch);
+    stream.writeFloat(s.pitchVariance);
+    stream.writeInt(s.priority);
+    stream.writeInt(s.channel);
+    stream.writeFloat(s.minDistance);
+    stream.writeFloat(s.maxDistance);
+    stream.writeFloat(s.distanceCutoff);
+    stream.writeFloat(s.coneInsideAngle);
+    stream.writeFloat(s.coneOutsideAngle);
+    stream.writeInt(s.coneOutsideVolume);
+    stream.writeFloat(s.coneOrientationX);
+    stream.writeFloat(s.coneOrientationY);
+    stream.writeFloat(s.coneOrientationZ);
+}
+
+// Fields 27 and 28 in the IntFirst order: an int32 and, when it is not 0, a
+// text of its own, then field 28, a text.
+void readFields27And28IntFirst(CStreamReader& stream, SoundTail& t) {
+    t.unknownInt = stream.readInt();
+    if (t.unknownInt != 0) t.unknownIntText = stream.readString();
+    t.unknownText = stream.readString();
+}
+
+// Fields 27 and 28 in the TextFirst order: a text, then an int32.
+void readFields27And28TextFirst(CStreamReader& stream, SoundTail& t) {
+    t.unknownText = stream.readString();
+    t.unknownInt = stream.readInt();
+}
+
+void readTail(CStreamReader& stream, SoundTail& t, SoundTailOrder order) {
+    t.nameAgain = stream.readString();
+    t.label = stream.readString();
+    t.filePathAgain = stream.readString();
+    t.dialogueTextKey = stream.readInt();
+    t.unknown25 = stream.readString();
+    t.dialogueSpeakerNameKey = stream.readInt();
+    if (order == SoundTailOrder::IntFirst) {
+        readFields27And28IntFirst(stream, t);
+    } else {
+        readFields27And28TextFirst(stream, t);
+    }
+    t.unknown29 = stream.readString();
+    t.facialAnimationLabel = stream.readString();
+    t.facialAnimationGroupLabel = stream.readString();
+    t.facialAnimationSetFilePath = stream.readString();
+}
+
+void readSound(CStreamReader& stream, SoundRecord& s, std::int32_t version, SoundTailOrder order) {
+    readCommonFields(stream, s);
+    if (version >= kSoundFormatV2) readTail(stream, s.tail, order);
+    if (version >= kSoundFormatV3) s.tail.unknown33 = stream.readInt();
+}
+
+// Reads the count and the records from kCountOffset on.
+void readSoundList(CStreamReader& stream, SoundTailOrder order) {
+    model.tailOrder = order;
+    readCountedList(stream, minSoundBytes(model.formatVersion), model.sounds,
+                    [&](SoundRecord& s) { readSound(stream, s, model.formatVersion, order); });
+}
+
+// Every read delivered its bytes, the last text its zero byte included, and
+// nothing is left over.
+bool endsExactlyAtEnd(CStreamReader& stream) { return !stream.fail() && !stream.eof() && stream.bytesLeft() == 0; }
+
+// Fields 21 and 23 repeat the name and the file path in every real file (and
+// War3Net rejects a file where the name differs). An order that misreads a
+// tail's length starts the next record in the wrong place, and that record's
+// repeats then do not match, even when the misread happens to end at the end
+// of the file.
+bool repeatsMatch(const std::vector<SoundRecord>& sounds) {
+    for (const SoundRecord& s : sounds) {
+        if (s.tail.nameAgain != s.name || s.tail.filePathAgain != s.filePath) return false;
+    }
+    return true;
+}
+
+// The tails read by this order are the file's.
+bool readsWhole(CStreamReader& stream) { return endsExactlyAtEnd(stream) && repeatsMatch(model.sounds); }
+
+void rewindToCount(CStreamReader& stream) {
+    stream.clear();
+    stream.seekg(kCountOffset);
+}
+
+}  // namespace
+
+const SoundModel& soundModel() { return model; }
+
+void readSounds(CStreamReader& stream) {
+    model = SoundModel{};
+    model.formatVersion = stream.readInt();
+    if (stream.fail() || !knownFormatVersion(model.formatVersion)) corruptMapError();
+
+    readSoundList(stream, SoundTailOrder::IntFirst);
+    if (model.formatVersion == kSoundFormatV1) {
+        requireCompleteRead(stream);
+        return;
+    }
+    // With tails other than the usual one, a wrong order misreads a record's
+    // length, so the record boundaries that follow come out wrong: the file
+    // does not end where the last record does, or a record's repeats differ.
+    if (readsWhole(stream)) return;
+    rewindToCount(stream);
+    readSoundList(stream, SoundTailOrder::TextFirst);
+    if (!readsWhole(stream)) corruptMapError();
+}
+
+void writeSounds(CStreamReader& stream) {
+    stream.resetForWriting();
+    stream.writeInt(kSoundFormatV1);
+    stream.writeInt(static_cast<std::int32_t>(model.sounds.size()));
+    for (const SoundRecord& s : model.sounds) writeCommonFields(stream, s);
+}
+
+void convertSounds(CStreamReader& stream) {
+    readSounds(stream);
+    writeSounds(stream);
+    // Written: nothing reads the model again in this run.
+    model = SoundModel{};
+}
+
+bool isBuiltIn132AssetPath(std::string_view path) {
+    constexpr std::string_view kExtension = ".flac";
+    if (path.size() < kExtension.size()) return false;
+    const std::string_view ending = path.substr(path.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        char c = ending[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kExtension[i]) return false;
+    }
+    return path.find('/') != std::string_view::npos && path.find('\\') == std::string_view::npos;
+}
+
+}  // namespace w3x

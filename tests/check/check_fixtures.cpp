@@ -1,0 +1,193 @@
+#include "check/check_fixtures.h"
+
+#include "mapbuilder/byte_writer.h"
+#include "support/end_to_end.h"
+
+namespace w3x::testing::check {
+
+using mapbuilder::ArchiveEntry;
+using mapbuilder::ByteWriter;
+
+namespace {
+
+constexpr std::int32_t kTreeMarker = static_cast<std::int32_t>(0x80000004u);
+
+void presentation(ByteWriter& w) {
+    w.i32(-1).text("").text("").text("").text("").i32(0);  // loading screen, game data set
+    w.text("").text("").text("").text("");                 // prologue
+    w.i32(0).f32(3000.0f).f32(5000.0f).f32(0.5f);          // fog
+    w.u8(0).u8(0).u8(0).u8(255).id(std::string(4, '\0'));  // fog colour, weather
+    w.text("").u8(0).u8(255).u8(255).u8(255).u8(255);      // sound, light, water
+}
+
+}  // namespace
+
+std::string mapInfo(const MapInfoFile& file) {
+    const bool reforged = file.format >= 31;
+    ByteWriter w;
+    w.i32(file.format).i32(3).i32(file.editorVersion);
+    if (file.format >= 27) w.i32(file.gameMajor).i32(file.gameMinor).i32(0).i32(18820);
+    w.text("Map").text("Author").text("").text("Any");
+    for (int i = 0; i < 8; ++i) w.f32(0.0f);
+    for (int i = 0; i < 4; ++i) w.i32(0);
+    w.i32(64).i32(64).i32(0).u8('L');
+    presentation(w);
+    if (file.format >= 28) w.i32(file.scriptLanguage);
+    if (reforged) w.i32(1).i32(1);  // supported modes, game data version
+    w.i32(static_cast<std::int32_t>(file.players.size()));
+    std::uint32_t mask = 0;
+    for (std::int32_t n : file.players) {
+        w.i32(n).i32(1).i32(1).i32(0).text("Player").f32(0.0f).f32(0.0f).i32(0).i32(0);
+        if (reforged) w.i32(0).i32(0);
+        mask |= 1u << (n & 31);
+    }
+    w.i32(1).i32(0).u32(mask).text("Force 1");  // forces
+    w.i32(0).i32(0).i32(0).i32(0);              // upgrades, techs, unit tables, item tables
+    return w.bytes();
+}
+
+std::vector<std::int32_t> slots0To23() {
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t n = 0; n < 24; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+namespace {
+
+// One action without parameters or children (format version 7).
+void action(ByteWriter& w, const std::string& function, std::int32_t isEnabled) {
+    w.i32(2).text(function).i32(isEnabled).i32(0);
+}
+
+}  // namespace
+
+std::string treeTriggers(const std::string& function) {
+    ByteWriter w;
+    w.raw("WTG!").i32(kTreeMarker).i32(7);
+    w.i32(0).i32(0).i32(0).i32(0);                        // skipped
+    for (int block = 0; block < 5; ++block) w.i32(0).i32(0);  // five empty blocks
+    w.i32(0).i32(0).i32(0);                               // ignored
+    w.i32(0);                                             // variables
+    w.i32(2);                                             // elements: the root and one trigger
+    w.i32(0).i32(0).text("map.w3x").i32(0).i32(0).i32(0);  // the root
+    w.i32(8).text("Spawn").text("").i32(0).i32(0);         // kind, name, description, comment, ignored
+    w.i32(1).i32(0).i32(0).i32(0).i32(0);                  // enabled, custom, off, init, parent
+    w.i32(1);
+    action(w, function, 1);
+    return w.bytes();
+}
+
+std::string classicTriggers(const std::string& function, std::int32_t isEnabled) {
+    ByteWriter w;
+    w.raw("WTG!").i32(7).i32(0).i32(2).i32(0);  // no categories, the value, no variables
+    w.i32(1).text("Init").text("").i32(0);      // one trigger: name, description, comment
+    w.i32(1).i32(0).i32(0).i32(0).i32(0);       // enabled, custom, off, init, category
+    w.i32(1);
+    action(w, function, isEnabled);
+    return w.bytes();
+}
+
+std::string note(const std::string& trigger, const std::string& function) {
+    return "\nTrigger: " + trigger + "\nFunction: " + function;
+}
+
+std::string newerCustomText() {
+    return ByteWriter().i32(kTreeMarker).i32(1).text("// header").i32(0).i32(0).bytes();
+}
+
+std::string units(const std::vector<PlacedUnit>& placed, bool skins) {
+    ByteWriter w;
+    w.raw("W3do").i32(8).i32(11).i32(static_cast<std::int32_t>(placed.size()));
+    for (const PlacedUnit& u : placed) {
+        w.id(u.typeId).i32(0);
+        for (int i = 0; i < 7; ++i) w.f32(1.0f);
+        if (skins) w.id(u.typeId);
+        w.u8(2).i32(u.player).u8(0).u8(0).i32(-1).i32(-1);  // flags, player, two bytes, life, mana
+        w.i32(-1).i32(0);                                   // item table, drop sets
+        w.i32(0).f32(0.0f).i32(1).i32(0).i32(0).i32(0);      // gold, acquisition, hero level and attributes
+        w.i32(0).i32(0);                                    // inventory, abilities
+        w.i32(-1);                                          // not random
+        w.i32(-1).i32(-1).i32(static_cast<std::int32_t>(w.size()));  // colour, waygate, creation number
+    }
+    return w.bytes();
+}
+
+std::string doodads(bool skins, std::int32_t format) {
+    ByteWriter w;
+    w.raw("W3do").i32(format).i32(11).i32(1);
+    w.id("LTlt").i32(0);
+    for (int i = 0; i < 7; ++i) w.f32(1.0f);
+    if (skins) w.id("LTlt");
+    w.u8(2).u8(100).i32(-1).i32(0).i32(7);  // flags, life, item table, drop sets, creation number
+    w.i32(0).i32(0);                        // special doodads
+    return w.bytes();
+}
+
+std::string cameras(bool rotation) {
+    ByteWriter w;
+    w.i32(0).i32(1);
+    for (int i = 0; i < (rotation ? 13 : 10); ++i) w.f32(1.0f);
+    w.text("Camera 001");
+    return w.bytes();
+}
+
+std::string sounds(std::int32_t version, const std::vector<std::string>& paths) {
+    ByteWriter w;
+    w.i32(version).i32(static_cast<std::int32_t>(paths.size()));
+    for (const std::string& path : paths) {
+        w.text("gg_snd_Sound").text(path).text("DefaultEAXON");
+        w.i32(0x12).i32(10).i32(10).i32(-1).u32(0x4F800000u).u32(0x4F800000u).i32(0).i32(-1);
+        w.f32(0.0f).f32(10000.0f).f32(3000.0f).f32(0.0f).f32(0.0f).i32(127).f32(0.0f).f32(0.0f).f32(0.0f);
+        if (version >= 2) {
+            w.text("gg_snd_Sound").text("").text(path);
+            w.i32(-1).text("").i32(-1).i32(0).text("").text("").text("").text("").text("");
+        }
+        if (version >= 3) w.i32(1);
+    }
+    return w.bytes();
+}
+
+std::string objectData(std::int32_t version) { return ByteWriter().i32(version).i32(0).i32(0).bytes(); }
+
+std::string script126() {
+    return "globals\r\nendglobals\r\n"
+           "function main takes nothing returns nothing\r\n"
+           "    call CreateUnit(Player(0), 'hfoo', 0.0, 0.0, 270.0)\r\n"
+           "endfunction\r\n"
+           "function config takes nothing returns nothing\r\n"
+           "    call SetPlayers(2)\r\n"
+           "endfunction\r\n";
+}
+
+std::vector<ArchiveEntry> map126() {
+    std::vector<ArchiveEntry> entries = minimalMapEntries();
+    setEntry(entries, "war3map.w3i", mapInfo({}));
+    setEntry(entries, "war3map.j", script126());
+    return entries;
+}
+
+std::vector<ArchiveEntry> map132() {
+    std::vector<ArchiveEntry> entries = minimalMapEntries();
+    MapInfoFile info;
+    info.format = 31;
+    info.editorVersion = 6105;
+    info.players = slots0To23();
+    setEntry(entries, "war3map.w3i", mapInfo(info));
+    setEntry(entries, "war3map.wtg", treeTriggers("BlzDoNothingNew"));
+    setEntry(entries, "war3map.wct", newerCustomText());
+    std::vector<PlacedUnit> placed;
+    for (std::int32_t player = 0; player < 24; ++player) placed.push_back({"sloc", player});
+    placed.push_back({"hfoo", 13});
+    placed.push_back({"hfoo", 1});
+    placed.push_back({"ncop", 27});  // a neutral player's unit of the 24-slot editors
+    setEntry(entries, "war3mapUnits.doo", units(placed, true));
+    setEntry(entries, "war3map.doo", doodads(true));
+    setEntry(entries, "war3map.w3c", cameras(true));
+    setEntry(entries, "war3map.w3s",
+             sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav", "Units/Human/Footman/Attack.flac"}));
+    setEntry(entries, "war3mapSkin.txt", "[Default]\r\n");
+    setEntry(entries, "war3map.j", script126());
+    return entries;
+}
+
+}  // namespace w3x::testing::check

@@ -1,0 +1,71 @@
+#pragma once
+
+// Map files for the check report's tests, as the 1.26 and 1.32 editors save
+// them, small enough that each test shows the one thing it is about.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mapbuilder/mpq_builder.h"
+
+namespace w3x::testing::check {
+
+// war3map.w3i of `format` (25 the 1.26 one, 31 the 1.32 one; any format from
+// 27 on gets the game version block, any from 28 on the script language) with
+// the players numbered `players` and one force holding all of them.
+struct MapInfoFile {
+    std::int32_t format = 25;
+    std::int32_t editorVersion = 6059;
+    std::int32_t gameMajor = 1;
+    std::int32_t gameMinor = 32;
+    std::int32_t scriptLanguage = 0;
+    std::vector<std::int32_t> players = {0, 1};
+};
+std::string mapInfo(const MapInfoFile& file);
+
+// The 24 slots of a new map of the 1.31+ editors.
+std::vector<std::int32_t> slots0To23();
+
+// war3map.wtg in the tree layout of the 1.31+ editors (sub-version 7) with one
+// trigger "Spawn" whose one action calls `function` (no parameters).
+std::string treeTriggers(const std::string& function);
+// war3map.wtg in the classic layout (version 7), one trigger "Init" with one
+// action named `function`: a catalogue function or, for a converted map, the
+// converter's note.
+std::string classicTriggers(const std::string& function, std::int32_t isEnabled = 1);
+// The converter's note for `function` in trigger `trigger`.
+std::string note(const std::string& trigger, const std::string& function);
+// war3map.wct in the newer layout: the header and one entry without text.
+std::string newerCustomText();
+
+// A placed unit or start location for war3mapUnits.doo.
+struct PlacedUnit {
+    std::string typeId;
+    std::int32_t player = 0;
+};
+// war3mapUnits.doo, format 8 sub-version 11, with skin ids when `skins`.
+std::string units(const std::vector<PlacedUnit>& placed, bool skins);
+// war3map.doo, format `format` sub-version 11, one tree, with a skin id when `skins`.
+std::string doodads(bool skins, std::int32_t format = 8);
+// war3map.w3c with one camera, with the three rotation floats of 1.31 when `rotation`.
+std::string cameras(bool rotation);
+// war3map.w3s of `version` with one sound per path (format 2 and 3 with the
+// default tail every real file has).
+std::string sounds(std::int32_t version, const std::vector<std::string>& paths);
+// An object data file of `version` without objects.
+std::string objectData(std::int32_t version);
+
+// The entries of a clean map as the 1.26 editor saves it: the seven files the
+// run converts in their 1.26 layouts, and a script.
+std::vector<mapbuilder::ArchiveEntry> map126();
+
+// A map as the 1.32 editor saves it: 24 slots, the tree trigger layout,
+// skins, camera rotation, a version 3 sound list with a 1.32 asset, start
+// locations and a unit of players 12 to 23, a skin text file, a script.
+std::vector<mapbuilder::ArchiveEntry> map132();
+
+// The script of a map that calls nothing 1.26 lacks.
+std::string script126();
+
+}  // namespace w3x::testing::check

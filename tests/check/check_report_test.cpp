@@ -1,0 +1,434 @@
+// The check report on maps built by the map builder: its exit statuses, and
+// the tagged line each kind of finding gives, checked in the report as it is
+// printed.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <StormLib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "check/check_fixtures.h"
+#include "check/check_report.h"
+#include "support/end_to_end.h"
+#include "triggers/catalogue_set.h"
+
+namespace w3x::testing {
+namespace {
+
+using mapbuilder::ArchiveEntry;
+using mapbuilder::ArchiveOptions;
+namespace fx = check;
+using namespace std::string_literals;
+
+struct Checked {
+    int status = -1;
+    std::string output;  // standard output as printed, Windows-1251
+};
+
+// Runs checkMap with standard output sent to a file, and takes what it printed.
+Checked checkCapturing(const std::string& path, bool catalogues) {
+    std::fflush(stdout);
+    char name[] = "/tmp/w3x126-check-XXXXXX";
+    // Both descriptors above the standard ones: with standard input closed,
+    // either could otherwise be descriptor 0, which StormLib closes when the
+    // file it is asked to open as an archive is missing.
+    const int made = ::mkstemp(name);
+    ::unlink(name);
+    const int fd = ::fcntl(made, F_DUPFD, 3);
+    ::close(made);
+    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
+    ::dup2(fd, STDOUT_FILENO);
+    Checked result;
+    result.status = checkMap(path, catalogues);
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    ::lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return result;
+}
+
+// The catalogues of a run: BlzDoNothingNew is a 1.32 action that 1.26 lacks.
+void installCatalogues() {
+    setCatalogues({{"DoNothing", 0}, {"BlzDoNothingNew", 0}}, {{"DoNothing", 0}});
+}
+
+Checked checkEntries(const std::vector<ArchiveEntry>& entries, bool hm3w = true, bool catalogues = true) {
+    installCatalogues();
+    Workspace ws;
+    ArchiveOptions options;
+    options.hm3wHeader = hm3w;
+    ws.buildMap("m.w3x", entries, options);
+    return checkCapturing(ws.path("m.w3x"), catalogues);
+}
+
+bool hasLine(const std::string& output, const std::string& utf8Line) {
+    return output.find(win1251(utf8Line) + "\n") != std::string::npos;
+}
+
+std::vector<ArchiveEntry> map126With(const std::string& entry, std::string bytes) {
+    std::vector<ArchiveEntry> entries = fx::map126();
+    setEntry(entries, entry, std::move(bytes));
+    return entries;
+}
+
+TEST(CheckReport, CleanMapOf126ListsEveryFileAsReadAndEndsWithZero) {
+    const Checked checked = checkEntries(fx::map126());
+    EXPECT_EQ(checked.status, 0);
+    const std::string expected = lines({
+        "[В ПОРЯДКЕ] war3map.w3i: формат 25, редактор 6059; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.wtg: классическая разметка, версия 7; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.wct: классическая разметка, версия 1; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3mapUnits.doo: формат 8, подверсия 11; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.doo: формат 8, подверсия 11; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.w3c: версия 0; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.w3u: формат 2; 1.26 читает его как есть",
+        "Итого: ошибок 0 (исправит запуск: 0, исправит --full: 0, не исправит ничто: 0), предупреждений 0",
+        "1.26 загрузит и запустит карту: ничего, что ей помешает, не найдено",
+    });
+    // Everything after the header line, which names the map's path.
+    EXPECT_EQ(checked.output.substr(checked.output.find('\n') + 1), expected) << checked.output;
+}
+
+TEST(CheckReport, MapOf132ListsWhatEachConversionFixesAndEndsWithOne) {
+    const Checked checked = checkEntries(fx::map132());
+    EXPECT_EQ(checked.status, 1);
+    for (const char* line : {
+             "[ИСПРАВИТ ЗАПУСК] war3map.w3i: формат 31, игра 1.32, редактор 6105; 1.26 читает формат 25, запуск "
+             "запишет его",
+             "[ИСПРАВИТ ЗАПУСК] war3map.w3i: игроков в слотах 12 и выше: 12 (слоты 12, 13, 14, 15, 16, …); в 1.26 "
+             "всего 12 слотов (0–11), запуск удалит лишние",
+             "[СВЕДЕНИЯ] war3map.w3i: сил, в списки которых входят слоты 12 и выше: 1; запуск оставляет эти списки "
+             "как есть",
+             "[ИСПРАВИТ ЗАПУСК] war3map.wtg: разметка редакторов 1.31–1.32, версия 7; 1.26 читает только "
+             "классическую разметку, запуск запишет её",
+             "[СВЕДЕНИЯ] war3map.wtg: функций и значений, которых нет в 1.26: 1 (триггеры «Spawn»); запуск "
+             "отключит записи с ними, а редактор 1.26 не вносит отключённые записи в сценарий",
+             "[ИСПРАВИТ ЗАПУСК] war3map.wct: разметка редакторов 1.31–1.32, версия 1; 1.26 читает только "
+             "классическую разметку, запуск запишет её",
+             "[ИСПРАВИТ ЗАПУСК] war3mapUnits.doo: формат 8, подверсия 11, со скинами игры 1.32 и номерами игроков "
+             "редактора на 24 слота; 1.26 читает формат 8 без этого, запуск запишет его",
+             "[ИСПРАВИТ ЗАПУСК] war3mapUnits.doo: юнитов и предметов игроков 12–23: 1; запуск отдаст их игрокам "
+             "0–11 (номер на 12 меньше)",
+             "[ИСПРАВИТ ЗАПУСК] war3mapUnits.doo: стартовых позиций игроков 12–23: 12; запуск их удалит",
+             "[ИСПРАВИТ ЗАПУСК] war3map.doo: формат 8, подверсия 11, со скинами игры 1.32; 1.26 читает формат 8 "
+             "без этого, запуск запишет его",
+             "[ИСПРАВИТ ЗАПУСК] war3map.w3c: версия 0, у камер три поля поворота игры 1.31; 1.26 их не знает, "
+             "запуск их уберёт",
+             "[ИСПРАВИТ --full] war3map.w3s: формат 3; 1.26 читает только формат 1, --full запишет его",
+             "[СВЕДЕНИЯ] war3mapSkin.txt: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает",
+             "Итого: ошибок 10 (исправит запуск: 9, исправит --full: 1, не исправит ничто: 0), предупреждений 0",
+             "Все ошибки исправит запуск с --full",
+         }) {
+        EXPECT_TRUE(hasLine(checked.output, line)) << line << "\n--- report:\n" << checked.output;
+    }
+}
+
+// One map file changed in the clean 1.26 map, and the line it gives.
+struct FindingCase {
+    const char* name;
+    std::function<std::vector<ArchiveEntry>()> entries;
+    int status;
+    std::string line;
+    bool hm3w = true;
+    bool catalogues = true;
+};
+
+void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.name; }
+
+class Findings : public ::testing::TestWithParam<FindingCase> {};
+
+TEST_P(Findings, GiveTheirTaggedLineAndStatus) {
+    const FindingCase& c = GetParam();
+    const Checked checked = checkEntries(c.entries(), c.hm3w, c.catalogues);
+    EXPECT_EQ(checked.status, c.status) << checked.output;
+    EXPECT_TRUE(hasLine(checked.output, c.line)) << c.line << "\n--- report:\n" << checked.output;
+}
+
+fx::MapInfoFile mapInfoOfFormat(std::int32_t format, std::int32_t editor, std::int32_t major, std::int32_t minor) {
+    fx::MapInfoFile file;
+    file.format = format;
+    file.editorVersion = editor;
+    file.gameMajor = major;
+    file.gameMinor = minor;
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, Findings,
+    ::testing::Values(
+        FindingCase{"MapInformationOf20",
+                    [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(33, 6116, 2, 0))); }, 1,
+                    "[ОШИБКА] war3map.w3i: формат 33, игра 2.0, редактор 6116; 1.26 читает формат 25, а карты новее "
+                    "1.32 программа не преобразует: обычный запуск на нём остановится"},
+        FindingCase{"MapInformationOf1310",
+                    [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(27, 6071, 1, 31))); }, 1,
+                    "[ОШИБКА] war3map.w3i: формат 27, игра 1.31, редактор 6071; 1.26 читает формат 25, а этот формат "
+                    "(редактор 1.31.0) программа пока не преобразует: обычный запуск на нём остановится"},
+        FindingCase{"MapInformationMissing",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        removeEntry(entries, "war3map.w3i");
+                        return entries;
+                    },
+                    1, "[ОШИБКА] war3map.w3i: нет в карте; без него 1.26 карту не откроет"},
+        FindingCase{"LuaLanguageField",
+                    [] {
+                        fx::MapInfoFile file = mapInfoOfFormat(31, 6112, 1, 32);
+                        file.scriptLanguage = 1;
+                        return map126With("war3map.w3i", fx::mapInfo(file));
+                    },
+                    1,
+                    "[ОШИБКА] war3map.w3i: язык сценария карты — Lua; 1.26 знает только JASS, этого не исправит ни "
+                    "запуск, ни --full"},
+        FindingCase{"LuaScript", [] { return map126With("war3map.lua", "function main() end\n"); }, 1,
+                    "[ОШИБКА] war3map.lua: сценарий карты на Lua; 1.26 знает только JASS, этого не исправит ни "
+                    "запуск, ни --full"},
+        FindingCase{"TriggersOf1310", [] { return map126With("war3map.wtg", "WTG!\x01\0\0\x80\x07\0\0\0"s); }, 1,
+                    "[ОШИБКА] war3map.wtg: неизвестная версия 0x80000001; 1.26 её не прочитает, а обычный запуск на "
+                    "ней остановится"},
+        FindingCase{"CustomTextUnknown", [] { return map126With("war3map.wct", fx::objectData(2)); }, 1,
+                    "[ОШИБКА] war3map.wct: неизвестная версия 2; 1.26 её не прочитает, а обычный запуск на ней "
+                    "остановится"},
+        FindingCase{"TriggersMissing",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        removeEntry(entries, "war3map.wtg");
+                        return entries;
+                    },
+                    0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wtg: нет в карте; игре он не нужен, но обычный запуск без него "
+                    "остановится"},
+        FindingCase{"FunctionTheCatalogueLacks",
+                    [] { return map126With("war3map.wtg", fx::treeTriggers("BlzUnknownToBoth")); }, 1,
+                    "[ОШИБКА] war3map.wtg: обычный запуск остановится на нём: «Отсутствуют данные о функции: "
+                    "BlzUnknownToBoth»"},
+        FindingCase{"EntriesDisabledByAnEarlierRun",
+                    [] {
+                        return map126With("war3map.wtg",
+                                          fx::classicTriggers(fx::note("Init", "BlzDoNothingNew"), 0));
+                    },
+                    0,
+                    "[СВЕДЕНИЯ] war3map.wtg: функций, которых нет в 1.26, в отключённых записях: 1 (триггеры "
+                    "«Init»); редактор 1.26 не вносит отключённые записи в сценарий"},
+        FindingCase{"TriggersWithoutCatalogues",
+                    [] { return map126With("war3map.wtg", fx::treeTriggers("BlzDoNothingNew")); }, 1,
+                    "[СВЕДЕНИЯ] war3map.wtg: файлы TriggerData_JNGP_32.txt и TriggerData_JNGP_26.txt не найдены, "
+                    "записи триггеров не проверены",
+                    true, false},
+        FindingCase{"DoodadsOfUnknownFormat", [] { return map126With("war3map.doo", fx::doodads(false, 9)); }, 1,
+                    "[ОШИБКА] war3map.doo: неизвестный формат 9; 1.26 читает форматы до 8"},
+        FindingCase{"UnitObjectDataOf133", [] { return map126With("war3map.w3u", fx::objectData(3)); }, 1,
+                    "[ОШИБКА] war3map.w3u: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его "
+                    "пока не преобразует"},
+        FindingCase{"AbilityDataOf133", [] { return map126With("war3map.w3a", fx::objectData(3)); }, 1,
+                    "[ОШИБКА] war3map.w3a: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его "
+                    "пока не преобразует"},
+        FindingCase{"ItemDataOf132", [] { return map126With("war3map.w3t", fx::objectData(2)); }, 0,
+                    "[В ПОРЯДКЕ] war3map.w3t: формат 2; 1.26 читает его как есть"},
+        FindingCase{"SoundsOf126", [] { return map126With("war3map.w3s", fx::sounds(1, {"Sound\\Horn.wav"})); }, 0,
+                    "[В ПОРЯДКЕ] war3map.w3s: формат 1; 1.26 читает его как есть"},
+        FindingCase{"SoundsOf1320", [] { return map126With("war3map.w3s", fx::sounds(2, {"Sound\\Horn.wav"})); }, 1,
+                    "[ИСПРАВИТ --full] war3map.w3s: формат 2; 1.26 читает только формат 1, --full запишет его"},
+        FindingCase{"SoundsOfUnknownFormat", [] { return map126With("war3map.w3s", fx::objectData(4)); }, 1,
+                    "[ОШИБКА] war3map.w3s: неизвестный формат 4; 1.26 читает только формат 1"},
+        FindingCase{"NoScript",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        removeEntry(entries, "war3map.j");
+                        return entries;
+                    },
+                    0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, "
+                    "когда сохраняет карту)"},
+        FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
+                    "берёт название карты и число игроков",
+                    false},
+        FindingCase{"SkinObjectData", [] { return map126With("war3mapSkin.w3u", fx::objectData(3)); }, 0,
+                    "[СВЕДЕНИЯ] war3mapSkin.w3u: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не "
+                    "мешает"}),
+    [](const auto& info) { return info.param.name; });
+
+// Overwrites the stored bytes of an entry behind its sector table, so that
+// the archive still opens but the entry cannot be decompressed.
+void damageEntry(const std::string& path, const std::string& entryName) {
+    HANDLE archive = nullptr;
+    ASSERT_TRUE(SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &archive));
+    HANDLE file = nullptr;
+    ASSERT_TRUE(SFileOpenFileEx(archive, entryName.c_str(), SFILE_OPEN_FROM_MPQ, &file));
+    ULONGLONG offset = 0;
+    DWORD stored = 0;
+    SFileGetFileInfo(file, SFileInfoByteOffset, &offset, sizeof offset, nullptr);
+    SFileGetFileInfo(file, SFileInfoCompressedSize, &stored, sizeof stored, nullptr);
+    SFileCloseFile(file);
+    SFileCloseArchive(archive);
+    ASSERT_GT(stored, 8u);
+    std::fstream bytes(path, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>(offset + 8));
+    const std::string garbage(stored - 8, '\xAA');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+// A map that cannot be read, and the one message the report is then.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const Workspace&)> make;
+    std::string message;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class Unreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(Unreadable, PrintsTheUsualMessageAloneAndEndsWithTwo) {
+    const UnreadableCase& c = GetParam();
+    installCatalogues();
+    Workspace ws;
+    c.make(ws);
+    const Checked checked = checkCapturing(ws.path("m.w3x"), true);
+    EXPECT_EQ(checked.status, 2);
+    EXPECT_EQ(checked.output, lines({c.message}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, Unreadable,
+    ::testing::Values(
+        UnreadableCase{"NotAnArchive", [](const Workspace& ws) { ws.writeFile("m.w3x", std::string(4096, 'x')); },
+                       "Ошибка при открытии карты!"},
+        UnreadableCase{"NoFile", [](const Workspace&) {}, "Ошибка при открытии карты!"},
+        UnreadableCase{"DamagedEntry",
+                       [](const Workspace& ws) {
+                           ws.buildMap("m.w3x", fx::map126());
+                           damageEntry(ws.path("m.w3x"), "war3map.w3i");
+                       },
+                       "Не удалось прочитать файл \"war3map.w3i\""},
+        UnreadableCase{"TruncatedDoodads",
+                       [](const Workspace& ws) {
+                           const std::string whole = fx::doodads(false);
+                           ws.buildMap("m.w3x", map126With("war3map.doo", whole.substr(0, whole.size() - 12)));
+                       },
+                       kGeneralMessage},
+        UnreadableCase{"CountTheUnitsCannotHold",
+                       [](const Workspace& ws) {
+                           std::string bytes = fx::units({{"hfoo", 0}}, false);
+                           bytes[12] = '\x7f';
+                           ws.buildMap("m.w3x", map126With("war3mapUnits.doo", bytes));
+                       },
+                       kGeneralMessage}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
+    installCatalogues();
+    Workspace ws;
+    ws.buildMap("m.w3x", fx::map132());
+    const std::string before = ws.readFile("m.w3x");
+    const std::set<std::string> files = ws.files();
+    checkCapturing(ws.path("m.w3x"), true);
+    EXPECT_TRUE(ws.readFile("m.w3x") == before);
+    EXPECT_EQ(ws.files(), files);
+}
+
+}  // namespace
+}  // namespace w3x::testing
+
+namespace w3x::testing {
+namespace {
+
+// What printFullSummary prints, captured as checkCapturing does.
+std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts) {
+    std::fflush(stdout);
+    char name[] = "/tmp/w3x126-summary-XXXXXX";
+    const int made = ::mkstemp(name);
+    ::unlink(name);
+    const int fd = ::fcntl(made, F_DUPFD, 3);
+    ::close(made);
+    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
+    ::dup2(fd, STDOUT_FILENO);
+    printFullSummary(input, counts, "m_CONVERTED.w3x");
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::string output(4096, '\0');
+    output.resize(static_cast<std::size_t>(::pread(fd, output.data(), output.size(), 0)));
+    ::close(fd);
+    return output;
+}
+
+// A survey of a map like the 1.32 editor's: everything in it is fixed by
+// one of the two conversions.
+MapSurvey surveyOf132Map() {
+    MapSurvey survey;
+    survey.hm3wHeader = true;
+    survey.mapInfo.file = {true, 31, 0};
+    survey.mapInfo.gameVersion = 132;
+    survey.mapInfo.editorVersion = 6105;
+    survey.triggers.triggers = {true, static_cast<std::int32_t>(0x80000004u), 7};
+    survey.triggers.customText = {true, static_cast<std::int32_t>(0x80000004u), 1};
+    survey.triggers.walked = true;
+    survey.units.file = {true, 8, 11};
+    survey.doodads = {true, 8, 11};
+    survey.sounds.file = {true, 3, 0};
+    survey.script.jassEntry = "war3map.j";
+    return survey;
+}
+
+struct SummaryCase {
+    const char* name;
+    std::function<MapSurvey()> survey;
+    FullConversionCounts counts;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
+
+class FullSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(FullSummary, CountsTheChangesAndOnlyTheErrorsNeitherConversionFixes) {
+    const SummaryCase& c = GetParam();
+    EXPECT_EQ(fullSummary(c.survey(), c.counts), lines(c.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, FullSummary,
+    ::testing::Values(
+        SummaryCase{"Melee132NothingLeft", surveyOf132Map, {true, 122, 2, 3, 2},
+                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 122",
+                     "Удалено строк (приоритеты стартовых позиций врагов): 2",
+                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
+                     "Число игроков и команд в настройке снижено до 12: 2",
+                     "Ничего, что 1.26 не примет, не осталось"}},
+        SummaryCase{"ObjectDataOf133Remains",
+                    [] {
+                        MapSurvey survey = surveyOf132Map();
+                        survey.objectData = {{true, 3, 0}, {true, 3, 0}};
+                        return survey;
+                    },
+                    {true, 0, 0, 0, 0},
+                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 0",
+                     "Удалено строк (приоритеты стартовых позиций врагов): 0",
+                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 0",
+                     "Число игроков и команд в настройке снижено до 12: 0",
+                     "Осталось того, что 1.26 не примет: 2; подробности покажет w3x126 --check m_CONVERTED.w3x"}},
+        SummaryCase{"LuaScript",
+                    [] {
+                        MapSurvey survey = surveyOf132Map();
+                        survey.script = {"", true};
+                        return survey;
+                    },
+                    {},
+                    {"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит",
+                     "Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace w3x::testing
