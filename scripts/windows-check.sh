@@ -16,8 +16,12 @@ cp /usr/include/StormLib.h /usr/include/StormPort.h "$headers/"
 version=$(sed -n 's/^project(w3x126 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 defines=(-DW3X126_VERSION="\"$version\"" -DW3X126_DATADIR="\"C:/Program Files/w3x126/share/w3x126\"")
 
+# The script rewriter's name table, which the build generates from its lists.
+cmake -DDATA_DIR=src/script/data -DOUTPUT="$headers/jass_names_table.inc" -P src/script/generate_jass_names.cmake
+
 count=0
-for source in src/main.cpp src/driver/*.cpp src/triggers/*.cpp src/mapinfo/*.cpp src/placement/*.cpp src/sounds/*.cpp src/check/*.cpp; do
+# Every folder of the tool: a new one is compiled without being named here.
+for source in src/main.cpp src/*/*.cpp; do
   [ -f "$source" ] || continue
   x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Werror -municode -DUNICODE -D_UNICODE \
     "${defines[@]}" -Isrc -I"$headers" -c "$source" -o /dev/null

@@ -314,6 +314,31 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
+// One line for the script findings of `kinds`: the distinct names, the
+// count and the first lines. False when there is none.
+bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFinding>& findings,
+                   std::initializer_list<script::FindingKind> kinds, FindingTag tag, std::string_view pattern,
+                   bool withNames, Findings& out) {
+    std::vector<std::string> names;
+    std::vector<std::string> lineNumbers;
+    std::size_t count = 0;
+    for (const script::ScriptFinding& finding : findings) {
+        if (std::find(kinds.begin(), kinds.end(), finding.kind) == kinds.end()) continue;
+        ++count;
+        const std::string name = forConsole(finding.name);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        const std::string line = std::to_string(finding.line);
+        if (std::find(lineNumbers.begin(), lineNumbers.end(), line) == lineNumbers.end()) lineNumbers.push_back(line);
+    }
+    if (count == 0) return false;
+    if (withNames) {
+        out.add(tag, fillIn(pattern, {entry, firstPlaces(names), number(count), firstPlaces(lineNumbers)}));
+    } else {
+        out.add(tag, fillIn(pattern, {entry, number(count), firstPlaces(lineNumbers)}));
+    }
+    return true;
+}
+
 bool isLuaMap(const MapSurvey& survey) {
     return survey.script.luaEntry || survey.mapInfo.scriptLanguage == kScriptLanguageLua;
 }
@@ -329,6 +354,42 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
         out.add(FindingTag::Warning, std::string(text::kNoScript.view()));
         return;
     }
+    const std::string& entry = survey.script.jassEntry;
+    const std::vector<script::ScriptFinding>& findings = survey.script.findings;
+    using script::FindingKind;
+    struct Kind {
+        std::initializer_list<FindingKind> kinds;
+        FindingTag tag;
+        std::string_view pattern;
+        bool withNames;
+    };
+    const Kind kinds[] = {
+        {{FindingKind::SkinNativeReplaced}, FindingTag::FixedByFull, text::kSkinNatives, true},
+        {{FindingKind::PriorityCallRemoved}, FindingTag::FixedByFull, text::kPriorityCalls, true},
+        {{FindingKind::MissingCallCommented}, FindingTag::FixedByFull, text::kMissingCalls, true},
+        {{FindingKind::SetupSlotCallCommented, FindingKind::SetupCountLowered}, FindingTag::FixedByFull,
+         text::kSetupOfSlotsAbove11, true},
+        {{FindingKind::MissingFunctionUsed}, FindingTag::Error, text::kMissingFunctionsUsed, true},
+        {{FindingKind::GroupResultUsed}, FindingTag::Error, text::kGroupResultsUsed, true},
+        {{FindingKind::MissingTypeUsed}, FindingTag::Error, text::kMissingTypesUsed, true},
+        {{FindingKind::MissingGlobalUsed}, FindingTag::Error, text::kMissingGlobalsUsed, true},
+        {{FindingKind::PlayerLiteralOutsideSetup}, FindingTag::Warning, text::kPlayerLiterals, true},
+        {{FindingKind::UnparsableLine}, FindingTag::Warning, text::kUnparsableLines, false},
+    };
+    bool any = false;
+    for (const Kind& kind : kinds) {
+        any = scriptFinding(entry, findings, kind.kinds, kind.tag, kind.pattern, kind.withNames, out) || any;
+    }
+    // Setup of slots the map information no longer has: only a full
+    // conversion of the original map brings the script in line.
+    const std::vector<script::ScriptFinding>& left = survey.script.setupLeftForSlotsAbove11;
+    any = scriptFinding(entry, left, {FindingKind::SetupSlotCallCommented, FindingKind::SetupCountLowered},
+                        FindingTag::Error, text::kSetupLeftForSlotsAbove11, true, out) ||
+          any;
+    any = scriptFinding(entry, left, {FindingKind::PlayerLiteralOutsideSetup}, FindingTag::Warning,
+                        text::kPlayerLiterals, true, out) ||
+          any;
+    if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
 
 void fileFindings(const MapSurvey& survey, Findings& out) {
@@ -361,8 +422,8 @@ std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
         std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
 }
 
-void printReport(const MapSurvey& survey, const std::vector<Finding>& findings) {
-    printLine(fillIn(text::kHeader, {survey.mapPath}));
+void printReport(const std::string& shownPath, const std::vector<Finding>& findings) {
+    printLine(fillIn(text::kHeader, {forConsole(shownPath)}));
     for (const Finding& finding : findings) printLine(reportLine(finding));
 
     const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
@@ -408,7 +469,7 @@ std::string reportLine(const Finding& finding) {
     return line;
 }
 
-int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
+int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath) {
     // The report is printed only once the whole map has been read, so that a
     // map that cannot be read shows its message alone.
     try {
@@ -419,7 +480,7 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
         const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
         const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
         const std::vector<Finding> findings = findingsOf(survey);
-        printReport(survey, findings);
+        printReport(shownPath.empty() ? mapPath : shownPath, findings);
         const bool errors = std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
         return errors ? kCheckErrorsFound : kCheckNothingFound;
     } catch (const FatalError& error) {
@@ -428,6 +489,18 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded) {
         printLine(messages::kUnexpectedFailure);
     }
     return kCheckMapUnreadable;
+}
+
+FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
+    using script::FindingKind;
+    FullConversionCounts counts;
+    counts.jassScript = true;
+    counts.callsRewritten = script::countFindings(plan, FindingKind::SkinNativeReplaced);
+    counts.statementsRemoved = script::countFindings(plan, FindingKind::PriorityCallRemoved);
+    counts.statementsCommented = script::countFindings(plan, FindingKind::MissingCallCommented) +
+                                 script::countFindings(plan, FindingKind::SetupSlotCallCommented);
+    counts.countsLowered = script::countFindings(plan, FindingKind::SetupCountLowered);
+    return counts;
 }
 
 void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
@@ -446,7 +519,7 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
     if (remaining == 0) {
         printLine(text::kFullNothingLeft);
     } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), convertedMapPath}));
+        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(convertedMapPath)}));
     }
 }
 

@@ -47,8 +47,9 @@ inline constexpr int kCheckMapUnreadable = 2; // not an archive, a damaged entry
 // the exit status. A map that cannot be read gets the tool's usual message
 // for it, alone, and status 2. Writes no file, copies nothing, never pauses.
 // With cataloguesLoaded, the GUI triggers are walked with the catalogues
-// that the caller has loaded.
-int checkMap(const std::string& mapPath, bool cataloguesLoaded);
+// that the caller has loaded. The header names shownPath, or mapPath when it
+// is empty (a report on a temporary file can name the map it stands for).
+int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath = {});
 
 // What the script step of a full conversion did, for its summary.
 struct FullConversionCounts {
@@ -58,6 +59,9 @@ struct FullConversionCounts {
     std::size_t statementsCommented = 0;  // calls of functions 1.26 lacks, and setup calls of slots 12+
     std::size_t countsLowered = 0;        // SetPlayers/SetTeams brought down to 12
 };
+
+// The counts of the plan that the full conversion applied to the script.
+FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan);
 
 // The summary that a full conversion prints before "Завершено!": one line
 // per kind of change, then the number of errors that remain (those of the

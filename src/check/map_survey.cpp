@@ -15,6 +15,7 @@
 #include "placement/cameras.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
+#include "sounds/sounds.h"
 #include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
 #include "triggers/triggers.h"
@@ -39,10 +40,9 @@ bool hasHm3wHeader(const std::string& mapPath) {
 
 // Format 25 (The Frozen Throne): what 1.26 reads.
 constexpr std::int32_t kMapInfoFormat126 = 25;
-// Formats 26 and 27 (game 1.31.0): the long layout with one more int32 at the
-// end, 27 also with the game version block. The converter does not take them.
-constexpr std::int32_t kMapInfoFormat1310 = 26;
-constexpr std::int32_t kMapInfoFormatGameVersion1310 = 27;
+// Format 27 (game 1.31.0): the game version block; 26 and 27 also end in one
+// more int32. The converter takes neither.
+constexpr std::int32_t kMapInfoFormatGameVersion = 27;
 // Format 28 (game 1.31.1): the script language field.
 constexpr std::int32_t kMapInfoFormatScriptLanguage = 28;
 // Format 31 (game 1.32), the newest the converter takes.
@@ -51,10 +51,21 @@ constexpr std::int32_t kMapInfoNewestConverted = 31;
 // Player slots 0 to 11 are the only ones 1.26 has.
 constexpr std::int32_t kHighestPlayer126 = 11;
 
+// The fixed-size parts between the fields read below, in bytes.
+constexpr std::uint32_t kGamePatchAndBuildBytes = 2 * 4;
+// Camera bounds (8 floats), their complements (4 int32), playable width and
+// height, map flags, ground type.
+constexpr std::uint32_t kMapAreaBytes = 8 * 4 + 4 * 4 + 3 * 4 + 1;
+// Fog style, start, end and density, fog colour, weather id.
+constexpr std::uint32_t kFogAndWeatherBytes = 4 + 3 * 4 + 4 + 4;
+// Light environment, water colour.
+constexpr std::uint32_t kLightAndWaterBytes = 1 + 4;
+
 // The version fields of war3map.w3i, read here because the converter's
 // reader refuses some formats and keeps no script language: format, saves,
-// editor version, the game version block (formats 27 and up), the texts and
-// values up to the presentation block, and the script language behind it.
+// editor version, the game version block (formats 27 and up), and, from
+// format 28 on, everything up to the script language behind the
+// presentation block.
 struct MapInfoHeader {
     std::int32_t format = 0;
     std::int32_t editorVersion = 0;
@@ -62,7 +73,9 @@ struct MapInfoHeader {
     std::int32_t scriptLanguage = 0;
 };
 
-bool hasGameVersionBlock(std::int32_t format) { return format >= kMapInfoFormatGameVersion1310; }
+void skipTexts(CStreamReader& stream, int count) {
+    for (int i = 0; i < count; ++i) stream.readString();
+}
 
 MapInfoHeader readMapInfoHeader(const std::string& bytes) {
     CStreamReader stream(bytes);
@@ -70,23 +83,23 @@ MapInfoHeader readMapInfoHeader(const std::string& bytes) {
     header.format = stream.readInt();
     stream.readInt();  // save count
     header.editorVersion = stream.readInt();
-    if (hasGameVersionBlock(header.format)) {
+    if (header.format >= kMapInfoFormatGameVersion) {
         const auto major = static_cast<std::uint32_t>(stream.readInt());
         const auto minor = static_cast<std::uint32_t>(stream.readInt());
         header.gameVersion = static_cast<std::int32_t>(major * 100u + minor);
+        stream.skip(kGamePatchAndBuildBytes);
     }
     if (header.format < kMapInfoFormatScriptLanguage) return header;
 
-    stream.skip(8);  // patch and build of the game version
-    for (int i = 0; i < 4; ++i) stream.readString();  // name, author, description, players
-    stream.skip(8 * 4 + 4 * 4 + 3 * 4 + 1);          // camera bounds, complements, area, flags, ground
-    stream.readInt();                                 // loading screen number
-    for (int i = 0; i < 4; ++i) stream.readString();  // its model, text, title, subtitle
-    stream.readInt();                                 // game data set
-    for (int i = 0; i < 4; ++i) stream.readString();  // prologue path, text, title, subtitle
-    stream.skip(4 + 3 * 4 + 4 + 4);                   // fog style, start, end, density, colour, weather
-    stream.readString();                              // sound environment
-    stream.skip(1 + 4);                               // light environment, water colour
+    skipTexts(stream, 4);  // name, author, description, recommended players
+    stream.skip(kMapAreaBytes);
+    stream.readInt();      // loading screen number
+    skipTexts(stream, 4);  // its model, text, title, subtitle
+    stream.readInt();      // game data set
+    skipTexts(stream, 4);  // prologue path, text, title, subtitle
+    stream.skip(kFogAndWeatherBytes);
+    skipTexts(stream, 1);  // sound environment
+    stream.skip(kLightAndWaterBytes);
     const std::int32_t language = stream.readInt();
     // A file too short to hold the field is the reader's to judge.
     if (stream.good()) header.scriptLanguage = language;
@@ -172,10 +185,14 @@ bool customTextConverterReads(const FileVersion& file) {
     return v == kWctVersion0 || v == kWctVersion1;
 }
 
+// The magic "WTG!" and the int32 fields of the trigger file's header.
+constexpr std::uint32_t kTriggerMagicBytes = 4;
+constexpr std::uint32_t kHeaderFieldBytes = 4;
+
 // Magic "WTG!", then the version, then (newer layout) the sub-version.
 FileVersion triggerFileVersion(const std::string& bytes) {
     CStreamReader stream(bytes);
-    stream.skip(4);
+    stream.skip(kTriggerMagicBytes);
     FileVersion file{true, stream.readInt(), 0};
     if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
     return file;
@@ -194,10 +211,10 @@ void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
     CStreamReader stream(bytes);
     try {
         if (survey.triggers.version == kNewerLayoutMarker) {
-            stream.skip(12);  // magic, marker, sub-version
+            stream.skip(kTriggerMagicBytes + 2 * kHeaderFieldBytes);  // magic, marker, sub-version
             readTreeTriggers(stream, survey.triggers.subVersion);
         } else {
-            stream.skip(8);  // magic, version
+            stream.skip(kTriggerMagicBytes + kHeaderFieldBytes);  // magic, version
             readClassicTriggers(stream, survey.triggers.version);
         }
     } catch (const FatalError& error) {
@@ -240,10 +257,13 @@ void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
 // Format 8 (The Frozen Throne), the newest layout of both placement files.
 constexpr std::int32_t kNewestPlacementFormat = 8;
 
+// The magic "W3do" of both placement files.
+constexpr std::uint32_t kPlacementMagicBytes = 4;
+
 // Magic "W3do", format version, sub-version.
 FileVersion placementFileVersion(const std::string& bytes) {
     CStreamReader stream(bytes);
-    stream.skip(4);
+    stream.skip(kPlacementMagicBytes);
     FileVersion file{true, 0, 0};
     file.version = stream.readInt();
     file.subVersion = stream.readInt();
@@ -266,13 +286,16 @@ constexpr std::string_view kStartLocationType = "sloc";
 constexpr std::int32_t kFirstSlotAbove11 = 12;
 constexpr std::int32_t kLastSlotOf24 = 23;
 
+// Sub-version 11 of war3mapUnits.doo (The Frozen Throne): hero attributes.
+constexpr std::int32_t kUnitSubVersionHeroAttributes = 11;
+
 // A file without records, read to leave the unit model empty.
 std::string unitFileWithoutRecords() {
     CStreamReader stream("");
     stream.resetForWriting();
     stream.writeId("W3do");
     stream.writeInt(kNewestPlacementFormat);
-    stream.writeInt(11);
+    stream.writeInt(kUnitSubVersionHeroAttributes);
     stream.writeInt(0);
     return stream.contents();
 }
@@ -339,23 +362,65 @@ void surveyObjectData(const ArchiveHandle& archive, MapSurvey& survey) {
 
 // --- war3map.w3s -----------------------------------------------------------
 
+bool soundConverterReads(std::int32_t version) {
+    return version == kSoundFormatV1 || version == kSoundFormatV2 || version == kSoundFormatV3;
+}
+
 void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
+    SoundSurvey& sounds = survey.sounds;
     const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3s");
     if (!bytes) return;
-    CStreamReader stream(*bytes);
-    survey.sounds.file = {true, stream.readInt(), 0};
+    {
+        CStreamReader stream(*bytes);
+        sounds.file = {true, stream.readInt(), 0};
+    }
+    if (!soundConverterReads(sounds.file.version)) return;
+    {
+        CStreamReader stream(*bytes);
+        readSounds(stream);
+    }
+    sounds.read = true;
+    sounds.soundCount = soundModel().sounds.size();
+    for (const SoundRecord& sound : soundModel().sounds) {
+        if (isBuiltIn132AssetPath(sound.filePath)) ++sounds.builtIn132Assets;
+    }
+    // A version 1 file without sounds, converted to leave the model empty.
+    CStreamReader empty(std::string("\x01\0\0\0\0\0\0\0", 8));
+    convertSounds(empty);
 }
 
 // --- The script ------------------------------------------------------------
+
+bool isSetupFinding(const script::ScriptFinding& finding) {
+    return finding.kind == script::FindingKind::SetupSlotCallCommented ||
+           finding.kind == script::FindingKind::SetupCountLowered;
+}
 
 void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
     ScriptSurvey& script = survey.script;
     script.luaEntry = hasMapEntry(archive, "war3map.lua");
     // The game looks for the script at the top of the archive first.
+    std::optional<std::string> bytes;
     for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {
-        if (hasMapEntry(archive, entry)) {
+        bytes = readWholeEntry(archive, entry);
+        if (bytes) {
             script.jassEntry = entry;
             break;
+        }
+    }
+    if (!bytes) return;
+    script.findings = script::planScript(*bytes, script::ScriptContext{survey.playerSlotsAbove11}).findings;
+    // Without the players of war3map.w3i (a format the converter does not
+    // take) nothing is known about the slots.
+    if (survey.playerSlotsAbove11 || !survey.mapInfo.read) return;
+
+    // The same plan as if the slots had been removed: its setup findings are
+    // what the script still does with slots that the map no longer has.
+    const script::ScriptPlan asIfRemoved = script::planScript(*bytes, script::ScriptContext{true});
+    if (std::none_of(asIfRemoved.findings.begin(), asIfRemoved.findings.end(), isSetupFinding)) return;
+    for (const script::ScriptFinding& finding : asIfRemoved.findings) {
+        if (isSetupFinding(finding) || finding.kind == script::FindingKind::PlayerLiteralOutsideSetup) {
+            script.setupLeftForSlotsAbove11.push_back(finding);
         }
     }
 }

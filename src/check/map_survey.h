@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "driver/archive.h"
+#include "script/script_rewrite.h"
 #include "triggers/trigger_model.h"
 
 namespace w3x {
@@ -82,6 +83,15 @@ struct SoundSurvey {
 struct ScriptSurvey {
     std::string jassEntry;  // "war3map.j" or "Scripts\war3map.j", empty when neither
     bool luaEntry = false;  // war3map.lua is in the archive
+    // The plan that --full makes for the JASS script: with the player slots
+    // removed exactly when the input's war3map.w3i lists slots 12 and up.
+    std::vector<script::ScriptFinding> findings;
+    // When the map information lists no slot above 11 (a map converted
+    // without --full, say) but the script still sets up slots 12 and up:
+    // the setup findings of a plan made as if the slots had been removed,
+    // which --full on this map will not fix, and the player literals of that
+    // plan.
+    std::vector<script::ScriptFinding> setupLeftForSlotsAbove11;
 };
 
 struct MapSurvey {

@@ -109,6 +109,37 @@ inline constexpr auto kLuaEntry = encode(
 inline constexpr auto kLuaLanguage = encode(
     u8"war3map.w3i: язык сценария карты — Lua; 1.26 знает только JASS, этого не исправит ни запуск, ни "
     u8"--full");
+// Script findings: the entry, the names (the first few), the count, the lines.
+inline constexpr auto kScriptFine = encode(u8"{}: вызывает и использует только то, что есть в 1.26");
+inline constexpr auto kSkinNatives = encode(
+    u8"{}: вызовы {}: {} (строки {}); в 1.26 их нет, --full заменит их функциями 1.26 без последнего "
+    u8"аргумента (скина)");
+inline constexpr auto kPriorityCalls = encode(
+    u8"{}: вызовы {}: {} (строки {}); в 1.26 нет приоритетов стартовых позиций врагов, --full удалит эти "
+    u8"строки");
+inline constexpr auto kMissingCalls = encode(
+    u8"{}: вызовы функций, которых нет в 1.26 ({}): {} (строки {}); --full закомментирует эти строки");
+inline constexpr auto kSetupOfSlotsAbove11 = encode(
+    u8"{}: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
+    u8"InitAllyPriorities ({}): {} (строки {}); в 1.26 это нейтральные игроки, --full закомментирует эти "
+    u8"вызовы и поставит 12 в SetPlayers и SetTeams");
+inline constexpr auto kSetupLeftForSlotsAbove11 = encode(
+    u8"{}: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
+    u8"InitAllyPriorities ({}): {} (строки {}); в 1.26 это нейтральные игроки, а в war3map.w3i этих слотов "
+    u8"уже нет, и --full эту настройку не тронет: преобразуйте с --full исходную карту");
+inline constexpr auto kMissingFunctionsUsed = encode(
+    u8"{}: функции, которых нет в 1.26, внутри выражений или как ссылки ({}): {} (строки {}); их не "
+    u8"убрать, не изменив смысла");
+inline constexpr auto kGroupResultsUsed = encode(
+    u8"{}: результат {} используется: {} (строки {}); в 1.26 эти функции ничего не возвращают");
+inline constexpr auto kMissingTypesUsed = encode(u8"{}: типы, которых нет в 1.26 ({}): {} (строки {})");
+inline constexpr auto kMissingGlobalsUsed =
+    encode(u8"{}: переменные и константы, которых нет в 1.26 ({}): {} (строки {})");
+inline constexpr auto kPlayerLiterals = encode(
+    u8"{}: игроки с номером 12 и выше вне функций настройки ({}): {} (строки {}); в 1.26 это нейтральные "
+    u8"игроки, --full их не трогает");
+inline constexpr auto kUnparsableLines = encode(
+    u8"{}: строк, которые не удалось разобрать: {} (строки {}); --full оставит их как есть");
 inline constexpr auto kNoScript = encode(
     u8"war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, когда сохраняет "
     u8"карту)");

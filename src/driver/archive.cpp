@@ -111,7 +111,11 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
 
 }  // namespace
 
-ArchiveHandle openMapArchive(const std::string& path) {
+namespace {
+
+// Opens the archive at `path` with StormLib's stream flags; the one message
+// for every way that fails.
+ArchiveHandle openArchive(const std::string& path, DWORD streamFlags) {
     HANDLE handle = nullptr;
 #ifdef _WIN32
     // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
@@ -121,23 +125,21 @@ ArchiveHandle openMapArchive(const std::string& path) {
 #else
     const std::string& name = path;
 #endif
-    if (!SFileOpenArchive(name.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &handle)) {
+    if (!SFileOpenArchive(name.c_str(), 0, streamFlags, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);
 }
+
+}  // namespace
+
+ArchiveHandle openMapArchive(const std::string& path) { return openArchive(path, STREAM_FLAG_WRITE_SHARE); }
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
     return SFileHasFile(archive.get(), entryName.c_str());
 }
 
-ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
-    HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, &handle)) {
-        fatalError(messages::kOpenArchiveFailed);
-    }
-    return ArchiveHandle(handle);
-}
+ArchiveHandle openMapArchiveReadOnly(const std::string& path) { return openArchive(path, STREAM_FLAG_READ_ONLY); }
 
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName) {
     if (!hasMapEntry(archive, entryName)) return std::nullopt;

@@ -58,7 +58,7 @@ bool takesSlotFirst(std::string_view name) {
     return name == "DefineStartLocation" || name == "SetStartLocPrioCount" || name == "SetStartLocPrio";
 }
 
-// GroupAddUnit and GroupRemoveUnit return a boolean since 1.31 and nothing in 1.26.
+// GroupAddUnit and GroupRemoveUnit return a boolean in 1.32 and nothing in 1.26.
 bool isGroupNative(std::string_view name) { return name == "GroupAddUnit" || name == "GroupRemoveUnit"; }
 
 struct Edit {
@@ -74,9 +74,10 @@ struct Edit {
 // planScript plans again with every declaration known.
 class Planner {
 public:
-    Planner(std::string_view script, const ScriptContext& context, std::vector<bool>& declared, bool firstPass)
+    Planner(std::string_view script, const ScriptContext& context, std::vector<std::uint8_t>& declared,
+            bool firstPass)
         : script_(script), context_(context), declared_(declared), firstPass_(firstPass) {
-        if (firstPass_) consulted_.assign(declared_.size(), false);
+        if (firstPass_) consulted_.assign(declared_.size(), 0);
     }
 
     void run(ScriptPlan& plan) {
@@ -94,8 +95,8 @@ public:
     }
 
     bool usedBeforeDeclared() const {
-        for (std::size_t i = 0; i < consulted_.size(); ++i) {
-            if (consulted_[i] && declared_[i]) return true;
+        for (const std::size_t index : consultedList_) {
+            if (declared_[index] != 0) return true;
         }
         return false;
     }
@@ -126,7 +127,7 @@ private:
             return;
         }
         edits_.clear();
-        dropped_.clear();
+        anyDropped_ = false;
         action_ = Action::Edit;
         planStatement();
         commit();
@@ -268,9 +269,7 @@ private:
     // result nobody uses.
     void scanTokens(std::size_t begin, std::size_t end, std::size_t callee = npos, std::size_t skip = npos) {
         for (std::size_t i = begin; i < end; ++i) {
-            for (const auto& [from, to] : dropped_) {
-                if (i == from) i = to;
-            }
+            if (anyDropped_ && droppedTo_[i] != npos) i = droppedTo_[i];
             if (i == skip || tokens_[i].kind != JassTokenKind::Identifier) continue;
             const std::string_view name = text(i);
             if (name == "Player") {
@@ -316,7 +315,9 @@ private:
         edits_.push_back({tokens_[name].begin, tokens_[name].end, skin.native126});
         edits_.push_back({tokens_[comma].begin, tokens_[close].begin, {}});
         // Nothing in the dropped argument is looked at again.
-        dropped_.emplace_back(comma, close);
+        if (!anyDropped_) droppedTo_.assign(codeEnd_, npos);
+        anyDropped_ = true;
+        droppedTo_[comma] = close;
         return true;
     }
 
@@ -362,15 +363,18 @@ private:
 
     void declare(std::size_t token) {
         const JassName info = lookupOnly132(text(token));
-        if ((info.flags & kOnly132) != 0) declared_[static_cast<std::size_t>(info.index)] = true;
+        if ((info.flags & kOnly132) != 0) declared_[static_cast<std::size_t>(info.index)] = 1;
     }
 
     // Whether the name is a 1.32 one of the kind `flag` that the script does not declare.
     bool missingFrom126(const JassName& info, std::uint8_t flag) {
         if ((info.flags & flag) == 0) return false;
         const auto index = static_cast<std::size_t>(info.index);
-        if (declared_[index]) return false;
-        if (firstPass_) consulted_[index] = true;
+        if (declared_[index] != 0) return false;
+        if (firstPass_ && consulted_[index] == 0) {
+            consulted_[index] = 1;
+            consultedList_.push_back(index);
+        }
         return true;
     }
 
@@ -423,8 +427,9 @@ private:
 
     std::string_view script_;
     const ScriptContext& context_;
-    std::vector<bool>& declared_;  // by name table index: the script declares this 1.32 name
-    std::vector<bool> consulted_;  // by name table index: taken for missing in the first pass
+    std::vector<std::uint8_t>& declared_;  // by name table index: the script declares this 1.32 name
+    std::vector<std::uint8_t> consulted_;  // by name table index: taken for missing in the first pass
+    std::vector<std::size_t> consultedList_;  // the same names, each once
     const bool firstPass_;
     ScriptPlan* plan_ = nullptr;
 
@@ -441,7 +446,11 @@ private:
     std::vector<std::size_t> match_;        // for ( and [: the index of the closing one; npos for the rest
     std::vector<std::size_t> stack_;
     std::vector<std::pair<std::size_t, std::size_t>> arguments_;
-    std::vector<std::pair<std::size_t, std::size_t>> dropped_;  // token ranges removed with a skin argument
+    // For the comma before a dropped skin argument: the call's closing
+    // parenthesis, where the scan goes on; npos elsewhere. Set up only on a
+    // line with a skin call.
+    std::vector<std::size_t> droppedTo_;
+    bool anyDropped_ = false;
     std::vector<Edit> edits_;
     Action action_ = Action::Edit;
 };
@@ -475,7 +484,7 @@ std::size_t countFindings(const ScriptPlan& plan, FindingKind kind) {
 
 ScriptPlan planScript(std::string_view script, const ScriptContext& context) {
     ScriptPlan plan;
-    std::vector<bool> declared(jassNameCount(), false);
+    std::vector<std::uint8_t> declared(jassNameCount(), 0);
     Planner first(script, context, declared, true);
     first.run(plan);
     if (first.usedBeforeDeclared()) {

@@ -159,6 +159,33 @@ std::string script126() {
            "endfunction\r\n";
 }
 
+std::string script132() {
+    return "globals\n"                                                                           // 1
+           "    framehandle gg_frame = null\n"                                                   // 2 type
+           "endglobals\n"                                                                        // 3
+           "function CreateUnits takes nothing returns nothing\n"                                // 4
+           "    local unit u = BlzCreateUnitWithSkin(Player(0), 'hfoo', 0.0, 0.0, 270.0, 'hfoo')\n"  // 5 skin
+           "    set u = BlzCreateUnitWithSkin(Player(13), 'hfoo', 1.0, 1.0, 270.0, 'hfoo')\n"   // 6 skin, player
+           "    call BlzCreateItemWithSkin('ratc', 0.0, 0.0, 'ratc')\n"                          // 7 skin
+           "    call BlzFrameSetVisible(gg_frame, true)\n"                                       // 8 commented
+           "    if GroupAddUnit(bj_lastCreatedGroup, u) then\n"                                  // 9 group result
+           "    endif\n"                                                                         // 10
+           "    set gg_frame = BlzGetOriginFrame(ORIGIN_FRAME_GAME_UI, 0)\n"                     // 11 function, global
+           "    call DoNothing((\n"                                                              // 12 unparsable
+           "endfunction\n"                                                                       // 13
+           "function InitAllyPriorities takes nothing returns nothing\n"                         // 14
+           "    call SetEnemyStartLocPrioCount(0, 1)\n"                                          // 15 removed
+           "    call SetEnemyStartLocPrio(0, 0, 1, MAP_LOC_PRIO_HIGH)\n"                         // 16 removed
+           "    call SetStartLocPrioCount(12, 1)\n"                                              // 17 setup
+           "endfunction\n"                                                                       // 18
+           "function config takes nothing returns nothing\n"                                     // 19
+           "    call SetPlayers(24)\n"                                                           // 20 setup
+           "    call SetTeams(24)\n"                                                             // 21 setup
+           "    call DefineStartLocation(12, 0.0, 0.0)\n"                                        // 22 setup
+           "    call SetPlayerSlotAvailable(Player(13), MAP_CONTROL_USER)\n"                     // 23 setup
+           "endfunction\n";                                                                      // 24
+}
+
 std::vector<ArchiveEntry> map126() {
     std::vector<ArchiveEntry> entries = minimalMapEntries();
     setEntry(entries, "war3map.w3i", mapInfo({}));
@@ -186,7 +213,7 @@ std::vector<ArchiveEntry> map132() {
     setEntry(entries, "war3map.w3s",
              sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav", "Units/Human/Footman/Attack.flac"}));
     setEntry(entries, "war3mapSkin.txt", "[Default]\r\n");
-    setEntry(entries, "war3map.j", script126());
+    setEntry(entries, "war3map.j", script132());
     return entries;
 }
 

@@ -68,4 +68,9 @@ std::vector<mapbuilder::ArchiveEntry> map132();
 // The script of a map that calls nothing 1.26 lacks.
 std::string script126();
 
+// A script as the 1.32 editor writes it for 24 slots, with a trigger's
+// custom code: one case of every finding kind, on known lines (see the
+// comments in check_fixtures.cpp).
+std::string script132();
+
 }  // namespace w3x::testing::check

@@ -32,7 +32,7 @@ struct Checked {
 };
 
 // Runs checkMap with standard output sent to a file, and takes what it printed.
-Checked checkCapturing(const std::string& path, bool catalogues) {
+Checked checkCapturing(const std::string& path, bool catalogues, const std::string& shownPath = {}) {
     std::fflush(stdout);
     char name[] = "/tmp/w3x126-check-XXXXXX";
     // Both descriptors above the standard ones: with standard input closed,
@@ -45,7 +45,7 @@ Checked checkCapturing(const std::string& path, bool catalogues) {
     const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
     ::dup2(fd, STDOUT_FILENO);
     Checked result;
-    result.status = checkMap(path, catalogues);
+    result.status = checkMap(path, catalogues, shownPath);
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
@@ -92,6 +92,7 @@ TEST(CheckReport, CleanMapOf126ListsEveryFileAsReadAndEndsWithZero) {
         "[В ПОРЯДКЕ] war3map.doo: формат 8, подверсия 11; 1.26 читает его как есть",
         "[В ПОРЯДКЕ] war3map.w3c: версия 0; 1.26 читает его как есть",
         "[В ПОРЯДКЕ] war3map.w3u: формат 2; 1.26 читает его как есть",
+        "[В ПОРЯДКЕ] war3map.j: вызывает и использует только то, что есть в 1.26",
         "Итого: ошибок 0 (исправит запуск: 0, исправит --full: 0, не исправит ничто: 0), предупреждений 0",
         "1.26 загрузит и запустит карту: ничего, что ей помешает, не найдено",
     });
@@ -125,9 +126,31 @@ TEST(CheckReport, MapOf132ListsWhatEachConversionFixesAndEndsWithOne) {
              "[ИСПРАВИТ ЗАПУСК] war3map.w3c: версия 0, у камер три поля поворота игры 1.31; 1.26 их не знает, "
              "запуск их уберёт",
              "[ИСПРАВИТ --full] war3map.w3s: формат 3; 1.26 читает только формат 1, --full запишет его",
+             "[ПРЕДУПРЕЖДЕНИЕ] war3map.w3s: звуков со встроенными файлами 1.32 (путь через «/», расширение "
+             ".flac): 2 из 3; в 1.26 этих файлов нет, и звуки будут молчать",
+             "[ИСПРАВИТ --full] war3map.j: вызовы BlzCreateUnitWithSkin, BlzCreateItemWithSkin: 3 (строки 5, 6, "
+             "7); в 1.26 их нет, --full заменит их функциями 1.26 без последнего аргумента (скина)",
+             "[ИСПРАВИТ --full] war3map.j: вызовы SetEnemyStartLocPrioCount, SetEnemyStartLocPrio: 2 (строки 15, "
+             "16); в 1.26 нет приоритетов стартовых позиций врагов, --full удалит эти строки",
+             "[ИСПРАВИТ --full] war3map.j: вызовы функций, которых нет в 1.26 (BlzFrameSetVisible): 1 (строки 8); "
+             "--full закомментирует эти строки",
+             "[ИСПРАВИТ --full] war3map.j: настройка слотов 12 и выше в config, InitCustomPlayerSlots, "
+             "InitCustomTeams, InitAllyPriorities (SetStartLocPrioCount, SetPlayers, SetTeams, "
+             "DefineStartLocation, SetPlayerSlotAvailable): 5 (строки 17, 20, 21, 22, 23); в 1.26 это нейтральные "
+             "игроки, --full закомментирует эти вызовы и поставит 12 в SetPlayers и SetTeams",
+             "[ОШИБКА] war3map.j: функции, которых нет в 1.26, внутри выражений или как ссылки "
+             "(BlzGetOriginFrame): 1 (строки 11); их не убрать, не изменив смысла",
+             "[ОШИБКА] war3map.j: результат GroupAddUnit используется: 1 (строки 9); в 1.26 эти функции ничего не "
+             "возвращают",
+             "[ОШИБКА] war3map.j: типы, которых нет в 1.26 (framehandle): 1 (строки 2)",
+             "[ОШИБКА] war3map.j: переменные и константы, которых нет в 1.26 (ORIGIN_FRAME_GAME_UI): 1 (строки 11)",
+             "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: игроки с номером 12 и выше вне функций настройки (Player(13)): 1 "
+             "(строки 6); в 1.26 это нейтральные игроки, --full их не трогает",
+             "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: строк, которые не удалось разобрать: 1 (строки 12); --full оставит их "
+             "как есть",
              "[СВЕДЕНИЯ] war3mapSkin.txt: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает",
-             "Итого: ошибок 10 (исправит запуск: 9, исправит --full: 1, не исправит ничто: 0), предупреждений 0",
-             "Все ошибки исправит запуск с --full",
+             "Итого: ошибок 18 (исправит запуск: 9, исправит --full: 5, не исправит ничто: 4), предупреждений 3",
+             "Часть ошибок не исправит ни запуск, ни --full",
          }) {
         EXPECT_TRUE(hasLine(checked.output, line)) << line << "\n--- report:\n" << checked.output;
     }
@@ -220,6 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "[СВЕДЕНИЯ] war3map.wtg: функций, которых нет в 1.26, в отключённых записях: 1 (триггеры "
                     "«Init»); редактор 1.26 не вносит отключённые записи в сценарий"},
+        FindingCase{"TriggerNameShownInTheConsolesCodePage",
+                    [] {
+                        return map126With("war3map.wtg",
+                                          fx::classicTriggers(fx::note("Волна 1", "BlzDoNothingNew"), 0));
+                    },
+                    0,
+                    "[СВЕДЕНИЯ] war3map.wtg: функций, которых нет в 1.26, в отключённых записях: 1 (триггеры "
+                    "«Волна 1»); редактор 1.26 не вносит отключённые записи в сценарий"},
         FindingCase{"TriggersWithoutCatalogues",
                     [] { return map126With("war3map.wtg", fx::treeTriggers("BlzDoNothingNew")); }, 1,
                     "[СВЕДЕНИЯ] war3map.wtg: файлы TriggerData_JNGP_32.txt и TriggerData_JNGP_26.txt не найдены, "
@@ -250,6 +281,25 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, "
                     "когда сохраняет карту)"},
+        FindingCase{"ScriptSetupLeftByAPlainRun", [] { return map126With("war3map.j", fx::script132()); }, 1,
+                    "[ОШИБКА] war3map.j: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
+                    "InitAllyPriorities (SetStartLocPrioCount, SetPlayers, SetTeams, DefineStartLocation, "
+                    "SetPlayerSlotAvailable): 5 (строки 17, 20, 21, 22, 23); в 1.26 это нейтральные игроки, а в "
+                    "war3map.w3i этих слотов уже нет, и --full эту настройку не тронет: преобразуйте с --full "
+                    "исходную карту"},
+        FindingCase{"ScriptInScriptsFolder",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        removeEntry(entries, "war3map.j");
+                        setEntry(entries, "Scripts\\war3map.j",
+                                 "function main takes nothing returns nothing\n"
+                                 "    call BlzFrameSetVisible(null, true)\n"
+                                 "endfunction\n");
+                        return entries;
+                    },
+                    1,
+                    "[ИСПРАВИТ --full] Scripts\\war3map.j: вызовы функций, которых нет в 1.26 (BlzFrameSetVisible): 1 "
+                    "(строки 2); --full закомментирует эти строки"},
         FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
                     "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
                     "берёт название карты и число игроков",
@@ -326,6 +376,20 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        kGeneralMessage}),
     [](const auto& info) { return info.param.name; });
+
+std::string firstLine(const std::string& output) { return output.substr(0, output.find('\n') + 1); }
+
+TEST(CheckReport, HeaderNamesTheMapInTheConsolesCodePage) {
+    installCatalogues();
+    Workspace ws;
+    ws.buildMap("Карта.w3x", fx::map126());
+    EXPECT_EQ(firstLine(checkCapturing(ws.path("Карта.w3x"), true).output),
+              lines({"Проверка карты " + ws.path("Карта.w3x") + " для 1.26:"}));
+    // A report on a temporary copy names the map it stands for.
+    ws.buildMap("tmp.w3x", fx::map126());
+    EXPECT_EQ(firstLine(checkCapturing(ws.path("tmp.w3x"), true, "Карта.w3x").output),
+              lines({"Проверка карты Карта.w3x для 1.26:"}));
+}
 
 TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
     installCatalogues();
@@ -422,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"LuaScript",
                     [] {
                         MapSurvey survey = surveyOf132Map();
-                        survey.script = {"", true};
+                        survey.script = ScriptSurvey{};
+                        survey.script.luaEntry = true;
                         return survey;
                     },
                     {},

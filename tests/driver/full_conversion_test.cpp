@@ -1,0 +1,273 @@
+// The full conversion (--full) and the check report (--check) through the real
+// binary: the sample map converted with its script and sound list, the
+// converted script held against the names 1.26 declares, and the report's
+// exit statuses before and after.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mapbuilder/manifest.h"
+#include "mapbuilder/mpq_builder.h"
+#include "support/end_to_end.h"
+
+namespace w3x::testing {
+namespace {
+
+const std::string kSamples = std::string(W3X126_SOURCE_DIR) + "/samples";
+
+std::vector<mapbuilder::ArchiveEntry> sampleEntries() {
+    return mapbuilder::loadManifest(kSamples + "/sample132/manifest.txt").entries;
+}
+
+void writeSampleCatalogues(const Workspace& ws) {
+    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_32.txt"));
+    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// --- An independent look at a JASS script: the names it calls or refers to,
+// and the names it declares. Comments, strings and four-character codes are
+// skipped; a name followed by "(" or standing after "call" or "function" is
+// a name the script uses as a function.
+struct ScriptNames {
+    std::set<std::string> used;      // called or referred to as functions
+    std::set<std::string> declared;  // functions and natives of its own
+};
+
+ScriptNames namesOf(const std::string& script) {
+    ScriptNames names;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> words;
+        std::vector<bool> followedByParen;
+        for (std::size_t i = 0; i < line.size();) {
+            const char c = line[i];
+            if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+            if (c == '"' || c == '\'') {
+                std::size_t j = i + 1;
+                while (j < line.size() && line[j] != c) j += line[j] == '\\' ? 2 : 1;
+                i = j + 1;
+                continue;
+            }
+            if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+                std::size_t j = i;
+                while (j < line.size() && (std::isalnum(static_cast<unsigned char>(line[j])) || line[j] == '_')) ++j;
+                words.push_back(line.substr(i, j - i));
+                std::size_t k = j;
+                while (k < line.size() && line[k] == ' ') ++k;
+                followedByParen.push_back(k < line.size() && line[k] == '(');
+                i = j;
+                continue;
+            }
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                while (i < line.size() && std::isalnum(static_cast<unsigned char>(line[i]))) ++i;
+                continue;
+            }
+            ++i;
+        }
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const bool afterKeyword = w > 0 && (words[w - 1] == "call" || words[w - 1] == "function");
+            const bool declaring = w > 0 && (words[w - 1] == "function" || words[w - 1] == "native") &&
+                                   (w == 1 || words[w - 2] == "constant") && w + 1 < words.size() &&
+                                   words[w + 1] == "takes";
+            if (declaring) {
+                names.declared.insert(words[w]);
+            } else if (followedByParen[w] || afterKeyword) {
+                names.used.insert(words[w]);
+            }
+        }
+    }
+    return names;
+}
+
+// The names 1.26's common.j and Blizzard.j declare, from the list the tool
+// carries (one "KIND NAME" a line after the comment lines).
+std::set<std::string> names126() {
+    std::ifstream in(std::string(W3X126_SOURCE_DIR) + "/src/script/data/jass-1.26-names.txt");
+    std::set<std::string> names;
+    std::string kind, name;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        words >> kind >> name;
+        names.insert(name);
+    }
+    return names;
+}
+
+const std::vector<std::string> kFullEntries = {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo",
+                                               "war3map.doo", "war3map.w3c", "war3map.w3u", "war3map.w3s",
+                                               "war3map.j"};
+
+TEST(FullConversion, SampleConvertsToTheExpectedEntries) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.buildMap("Sample.w3x", sampleEntries(), {.hm3wHeader = true});
+
+    const RunResult run = runTool(ws, {"--full", "Sample.w3x"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+    // The plain run's lines, then the sound list and the script, each with
+    // its four lines, then the summary, "Завершено!" and the pause.
+    std::vector<std::string> expected = startLines();
+    for (const std::string& entry : kFullEntries) {
+        const std::vector<std::string> four = entryLines(entry);
+        expected.insert(expected.end(), four.begin(), four.end());
+    }
+    const std::string before = lines(expected);
+    ASSERT_EQ(run.output.substr(0, before.size()), before);
+    EXPECT_TRUE(run.output.ends_with(lines({"Завершено!", pauseLine()})));
+
+    const auto converted = mapbuilder::readArchive(ws.path("Sample_CONVERTED.w3x"));
+    for (const auto& entry : mapbuilder::loadManifest(kSamples + "/sample132/expected-full/manifest.txt").entries) {
+        ASSERT_TRUE(converted.count(entry.name)) << entry.name;
+        EXPECT_TRUE(converted.at(entry.name) == entry.bytes) << entry.name << " differs from expected-full";
+    }
+}
+
+// Every name the converted script calls is one 1.26 declares or one the
+// script declares itself, except what the check report on the converted map
+// lists as remaining.
+TEST(FullConversion, ConvertedScriptCallsOnlyWhat126DeclaresApartFromTheReported) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.buildMap("Sample.w3x", sampleEntries(), {.hm3wHeader = true});
+    ASSERT_EQ(runTool(ws, {"--full", "--no-pause", "Sample.w3x"}).exitStatus, 0);
+
+    const auto converted = mapbuilder::readArchive(ws.path("Sample_CONVERTED.w3x"));
+    const ScriptNames names = namesOf(converted.at("war3map.j"));
+    const std::set<std::string> known = names126();
+    std::set<std::string> lacking;
+    for (const std::string& name : names.used) {
+        if (!known.count(name) && !names.declared.count(name)) lacking.insert(name);
+    }
+    EXPECT_EQ(lacking, std::set<std::string>{"BlzGetFrameByName"});
+
+    const RunResult check = runTool(ws, {"--check", "Sample_CONVERTED.w3x"});
+    EXPECT_EQ(check.exitStatus, 1) << check.output;
+    for (const std::string& name : lacking) EXPECT_TRUE(contains(check.output, name)) << name << "\n" << check.output;
+
+    // The converted script sets up no slot beyond 11.
+    const std::string script = converted.at("war3map.j");
+    EXPECT_TRUE(contains(script, "call SetPlayers(12)"));
+    EXPECT_TRUE(contains(script, "call SetTeams(12)"));
+    EXPECT_FALSE(contains(script, "    call DefineStartLocation(12,"));
+    EXPECT_FALSE(contains(script, "    call SetPlayerController(Player(12),"));
+}
+
+// The steps of a full conversion run only for the files the map holds, and a
+// Lua map keeps its script and says why.
+TEST(FullConversion, ExtraStepsFollowWhatTheMapHolds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> removed;
+        std::vector<std::pair<std::string, std::string>> added;
+        std::vector<std::string> extraEntries;  // the steps after the plain seven
+    };
+    const std::vector<Case> cases = {
+        {"no sound list, no script", {"war3map.w3s", "war3map.j"}, {}, {}},
+        {"script only", {"war3map.w3s"}, {}, {"war3map.j"}},
+        {"script in the Scripts folder", {"war3map.j"}, {{"Scripts\\war3map.j", "function main takes nothing returns nothing\nendfunction\n"}}, {"war3map.w3s", "Scripts\\war3map.j"}},
+        {"Lua script", {"war3map.j"}, {{"war3map.lua", "function main() end\n"}}, {"war3map.w3s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        writeSampleCatalogues(ws);
+        std::vector<mapbuilder::ArchiveEntry> entries = sampleEntries();
+        for (const std::string& name : c.removed) removeEntry(entries, name);
+        for (const auto& [name, bytes] : c.added) setEntry(entries, name, bytes);
+        ws.buildMap("m.w3x", entries);
+
+        const RunResult run = runTool(ws, {"--full", "m.w3x"});
+        std::vector<std::string> expected = startLines();
+        for (const std::string& entry : kConvertedEntries) {
+            const std::vector<std::string> four = entryLines(entry);
+            expected.insert(expected.end(), four.begin(), four.end());
+        }
+        for (const std::string& entry : c.extraEntries) {
+            const std::vector<std::string> four = entryLines(entry);
+            expected.insert(expected.end(), four.begin(), four.end());
+        }
+        const std::string before = lines(expected);
+        ASSERT_EQ(run.output.substr(0, before.size()), before);
+        const std::string after = run.output.substr(before.size());
+        EXPECT_FALSE(contains(after, win1251("Открытие "))) << after;
+        EXPECT_TRUE(after.ends_with(lines({"Завершено!", pauseLine()})));
+        if (std::string(c.name) == "Lua script") {
+            EXPECT_TRUE(contains(after, win1251("Lua"))) << after;
+            const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+            EXPECT_EQ(converted.at("war3map.lua"), "function main() end\n");
+        }
+    }
+}
+
+// A plain run of the same map leaves the script and the sound list alone.
+TEST(FullConversion, PlainRunLeavesScriptAndSoundsAlone) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    const std::vector<mapbuilder::ArchiveEntry> entries = sampleEntries();
+    ws.buildMap("Sample.w3x", entries);
+    const RunResult run = runOnMap(ws, "Sample.w3x");
+    EXPECT_EQ(run.output, completeTranscript(kConvertedEntries));
+    const auto converted = mapbuilder::readArchive(ws.path("Sample_CONVERTED.w3x"));
+    for (const auto& entry : entries) {
+        if (entry.name == "war3map.j" || entry.name == "war3map.w3s") {
+            EXPECT_TRUE(converted.at(entry.name) == entry.bytes) << entry.name;
+        }
+    }
+}
+
+std::set<std::string> scratchFolders() {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("w3x126-check-")) found.insert(name);
+    }
+    return found;
+}
+
+// --check writes nothing and never pauses; its status says what it found.
+// With --full it reports on the map a full conversion would make, which it
+// makes in a scratch folder that is gone afterwards.
+TEST(CheckRun, StatusesAndNothingLeftBehind) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.buildMap("Sample.w3x", sampleEntries(), {.hm3wHeader = true});
+    ws.writeFile("not-a-map.w3x", "these bytes are no archive");
+    const std::set<std::string> filesBefore = ws.files();
+    const std::set<std::string> scratchBefore = scratchFolders();
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--check", "Sample.w3x"}, 1},              // a 1.32 map: errors the conversions fix
+        {{"Sample.w3x", "--check", "--full"}, 1},    // what --full leaves: a frame native and type
+        {{"--check", "not-a-map.w3x"}, 2},
+        {{"--check", "missing.w3x"}, 2},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = runTool(ws, c.args);
+        EXPECT_EQ(run.exitStatus, c.status) << c.args[0] << " " << c.args[1] << "\n" << run.output;
+        EXPECT_FALSE(contains(run.output, pauseLine())) << run.output;
+        EXPECT_EQ(run.errors, "");
+    }
+    EXPECT_EQ(ws.files(), filesBefore);
+    EXPECT_EQ(scratchFolders(), scratchBefore);
+}
+
+}  // namespace
+}  // namespace w3x::testing
