@@ -11,7 +11,7 @@ root=$(pwd)
 seconds=${FUZZ_SECONDS:-20}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DW3X126_FUZZ=ON -DW3X126_BUILD_TESTS=OFF >/dev/null
+  -DW3X126_FUZZ=ON -DW3X126_BUILD_TESTS=OFF -DW3X126_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
 # Seeds: the sample map's files, before and after conversion, each behind

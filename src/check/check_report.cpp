@@ -115,7 +115,11 @@ std::string firstPlaces(const std::vector<std::string>& places) {
 std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
     for (const DisabledEntry& entry : entries) {
-        const std::string quoted = "\xAB" + forConsole(entry.triggerName) + "\xBB";  // «name»
+        // «name»; appended piece by piece, as GCC 12's -Wrestrict misjudges
+        // a literal joined in front of a string at -O3.
+        std::string quoted = "\xAB";
+        quoted += forConsole(entry.triggerName);
+        quoted += '\xBB';
         if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
     }
     return firstPlaces(names);

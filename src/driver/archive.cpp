@@ -109,23 +109,20 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
     }
 }
 
-}  // namespace
-
-namespace {
+#ifdef _WIN32
+// StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the wide
+// CreateFileW as it is, "\\?\" form included.
+static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
+std::wstring archiveName(const std::string& path) { return platform::nativePath(path); }
+#else
+const std::string& archiveName(const std::string& path) { return path; }
+#endif
 
 // Opens the archive at `path` with StormLib's stream flags; the one message
 // for every way that fails.
 ArchiveHandle openArchive(const std::string& path, DWORD streamFlags) {
     HANDLE handle = nullptr;
-#ifdef _WIN32
-    // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the
-    // wide CreateFileW as it is, "\\?\" form included.
-    static_assert(sizeof(TCHAR) == sizeof(wchar_t), "build with UNICODE and _UNICODE against StormLib's Unicode build");
-    const std::wstring name = platform::nativePath(path);
-#else
-    const std::string& name = path;
-#endif
-    if (!SFileOpenArchive(name.c_str(), 0, streamFlags, &handle)) {
+    if (!SFileOpenArchive(archiveName(path).c_str(), 0, streamFlags, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
     return ArchiveHandle(handle);

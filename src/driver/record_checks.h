@@ -40,15 +40,16 @@ void requireCompleteRead(CStreamReader& stream, std::string_view message);
 // A counted list, the shape most map file lists have: an int32 count, then
 // that many records. The count is read and checked as readRecordCount does,
 // the list is sized from it, and readRecord(record) fills each element in
-// file order. Returns the count, which some models keep as read.
-template <class Record, class ReadRecord>
-std::int32_t readCountedList(CStreamReader& stream, std::size_t minRecordBytes, std::vector<Record>& list,
+// file order. Returns the count, which some models keep as read. The list is
+// a std::vector or any list with the same clear, resize and iteration.
+template <class List, class ReadRecord>
+std::int32_t readCountedList(CStreamReader& stream, std::size_t minRecordBytes, List& list,
                              ReadRecord&& readRecord,
                              std::string_view overrunMessage = messages::kUnexpectedFailure.view()) {
     const std::int32_t count = readRecordCount(stream, minRecordBytes, overrunMessage);
     list.clear();
     list.resize(static_cast<std::size_t>(count));
-    for (Record& record : list) readRecord(record);
+    for (typename List::value_type& record : list) readRecord(record);
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
+#include "mapinfo/value_sizes.h"
 
 // The file, as far as the format version (the first int32, v) changes it:
 //
@@ -51,33 +52,32 @@ constexpr std::int32_t kNewestFormat = kFormatReforged;
 constexpr std::int32_t kWrittenFormat = kFormatFrozenThrone;
 
 // The patch and build numbers of the game version block.
-constexpr std::uint32_t kGameVersionRestBytes = 8;
+constexpr std::uint32_t kGameVersionRestBytes = 2 * kIntBytes;
 // The script language field.
-constexpr std::uint32_t kScriptLanguageBytes = 4;
+constexpr std::uint32_t kScriptLanguageBytes = kIntBytes;
 // Supported modes and game data version.
-constexpr std::uint32_t kReforgedHeaderBytes = 8;
+constexpr std::uint32_t kReforgedHeaderBytes = 2 * kIntBytes;
 // The enemy low and high priority masks of a player.
-constexpr std::uint32_t kReforgedPlayerBytes = 8;
+constexpr std::uint32_t kReforgedPlayerBytes = 2 * kIntBytes;
 
-// Player slots 0 to 11 are the only ones 1.26 has.
-constexpr std::int32_t kHighestPlayerNumber126 = 11;
-
-// Smallest sizes in the file, for the count checks: a text is at least its
-// zero byte.
-constexpr std::size_t kIntBytes = 4;
-constexpr std::size_t kFloatBytes = 4;
-constexpr std::size_t kIdBytes = 4;
-constexpr std::size_t kMinTextBytes = 1;
+// Smallest sizes in the file, for the count checks.
+// Number, type, race, fixed start, name, start x and y, ally priority masks.
 constexpr std::size_t kMinPlayerBytes = 4 * kIntBytes + kMinTextBytes + 2 * kFloatBytes + 2 * kIntBytes;
+// Flags, player mask, name.
 constexpr std::size_t kMinForceBytes = 2 * kIntBytes + kMinTextBytes;
+// Player mask, id, level, availability.
 constexpr std::size_t kUpgradeBytes = kIntBytes + kIdBytes + 2 * kIntBytes;
+// Player mask, id.
 constexpr std::size_t kTechBytes = kIntBytes + kIdBytes;
 // Table number, name, position count, row count.
-constexpr std::size_t kMinRandomUnitTableBytes = kIntBytes + kMinTextBytes + 2 * kIntBytes;
+constexpr std::size_t kMinRandomUnitTableBytes = kIntBytes + kMinTextBytes + 2 * kCountBytes;
 constexpr std::size_t kPositionTypeBytes = kIntBytes;
+// A row: its chance, then one id per position of its table.
+constexpr std::size_t kRandomUnitRowFixedBytes = kIntBytes;
 // Table number, name, set count.
-constexpr std::size_t kMinRandomItemTableBytes = kIntBytes + kMinTextBytes + kIntBytes;
-constexpr std::size_t kMinRandomItemSetBytes = kIntBytes;
+constexpr std::size_t kMinRandomItemTableBytes = kIntBytes + kMinTextBytes + kCountBytes;
+constexpr std::size_t kMinRandomItemSetBytes = kCountBytes;
+// Chance, item id.
 constexpr std::size_t kRandomItemBytes = kIntBytes + kIdBytes;
 
 // Values that the short presentation block lacks: those the long form holds
@@ -126,7 +126,7 @@ void readLongPresentation(CStreamReader& stream, MapInfo& info) {
     info.fogEndZ = stream.readFloat();
     info.fogDensity = stream.readFloat();
     readBytes(stream, info.fogColor);
-    info.weatherId = stream.readId();
+    info.weatherId = readObjectId(stream);
     info.soundEnvironment = stream.readString();
     info.lightEnvironment = stream.readByte();
     readBytes(stream, info.waterColor);
@@ -141,8 +141,8 @@ void readShortPresentation(CStreamReader& stream, MapInfo& info) {
     info.prologueText = stream.readString();
     info.prologueTitle = stream.readString();
     info.prologueSubtitle = stream.readString();
-    // Model, prologue path, weather, sound environment stay empty; the empty
-    // weather id is written as four zero bytes.
+    // Model, prologue path and sound environment stay empty texts, the
+    // weather id four zero bytes.
     info.fogStyle = 0;
     info.fogStartZ = kDefaultFogStartZ;
     info.fogEndZ = kDefaultFogEndZ;
@@ -168,7 +168,7 @@ void writePresentation(CStreamReader& stream, const MapInfo& info) {
     stream.writeFloat(info.fogEndZ);
     stream.writeFloat(info.fogDensity);
     writeBytes(stream, info.fogColor);
-    stream.writeId(info.weatherId);
+    writeObjectId(stream, info.weatherId);
     stream.writeString(info.soundEnvironment);
     stream.writeByte(info.lightEnvironment);
     writeBytes(stream, info.waterColor);
@@ -176,8 +176,9 @@ void writePresentation(CStreamReader& stream, const MapInfo& info) {
 
 // --- Players, forces, availability -----------------------------------------
 
-PlayerRecord readPlayer(CStreamReader& stream, std::int32_t version) {
-    PlayerRecord p;
+// A player slot: number, controller, race, start position and ally
+// priorities; format 31 adds two enemy priority masks, which 1.26 lacks.
+void readPlayer(CStreamReader& stream, PlayerRecord& p, std::int32_t version) {
     p.playerNumber = stream.readInt();
     p.playerType = stream.readInt();
     p.race = stream.readInt();
@@ -188,7 +189,6 @@ PlayerRecord readPlayer(CStreamReader& stream, std::int32_t version) {
     p.allyLowPriorities = stream.readInt();
     p.allyHighPriorities = stream.readInt();
     if (version >= kFormatReforged) stream.skip(kReforgedPlayerBytes);
-    return p;
 }
 
 void writePlayer(CStreamReader& stream, const PlayerRecord& p) {
@@ -203,12 +203,11 @@ void writePlayer(CStreamReader& stream, const PlayerRecord& p) {
     stream.writeInt(p.allyHighPriorities);
 }
 
-ForceRecord readForce(CStreamReader& stream) {
-    ForceRecord f;
+// A force: flags, the players in it, its name.
+void readForce(CStreamReader& stream, ForceRecord& f) {
     f.forceFlags = stream.readInt();
     f.playerMask = stream.readInt();
     f.name = stream.readString();
-    return f;
 }
 
 void writeForce(CStreamReader& stream, const ForceRecord& f) {
@@ -217,53 +216,57 @@ void writeForce(CStreamReader& stream, const ForceRecord& f) {
     stream.writeString(f.name);
 }
 
-UpgradeRecord readUpgrade(CStreamReader& stream) {
-    UpgradeRecord u;
+// An upgrade's availability for some players at one level.
+void readUpgrade(CStreamReader& stream, UpgradeRecord& u) {
     u.playerMask = stream.readInt();
-    u.upgradeId = stream.readId();
+    u.upgradeId = readObjectId(stream);
     u.level = stream.readInt();
     u.availability = stream.readInt();
-    return u;
 }
 
 void writeUpgrade(CStreamReader& stream, const UpgradeRecord& u) {
     stream.writeInt(u.playerMask);
-    stream.writeId(u.upgradeId);
+    writeObjectId(stream, u.upgradeId);
     stream.writeInt(u.level);
     stream.writeInt(u.availability);
 }
 
-TechRecord readTech(CStreamReader& stream) {
-    TechRecord t;
+// A unit, building, ability or upgrade made unavailable to some players.
+void readTech(CStreamReader& stream, TechRecord& t) {
     t.playerMask = stream.readInt();
-    t.techId = stream.readId();
-    return t;
+    t.techId = readObjectId(stream);
 }
 
 void writeTech(CStreamReader& stream, const TechRecord& t) {
     stream.writeInt(t.playerMask);
-    stream.writeId(t.techId);
+    writeObjectId(stream, t.techId);
 }
 
 // --- Random unit tables ----------------------------------------------------
-// Table number, name, position count and the position types, row count, and
-// per row a chance and one unit id per position.
 
-RandomUnitTable readRandomUnitTable(CStreamReader& stream) {
-    RandomUnitTable table;
+// A row of a random unit table: its chance and one unit id per position.
+void readRandomUnitRow(CStreamReader& stream, RandomUnitRow& row, std::size_t positionCount) {
+    row.chance = stream.readInt();
+    row.unitIds.resize(positionCount);
+    for (ObjectId& id : row.unitIds) id = readObjectId(stream);
+}
+
+void writeRandomUnitRow(CStreamReader& stream, const RandomUnitRow& row) {
+    stream.writeInt(row.chance);
+    for (const ObjectId& id : row.unitIds) writeObjectId(stream, id);
+}
+
+// A random unit table: number, name, position count and the position types,
+// then its rows.
+void readRandomUnitTable(CStreamReader& stream, RandomUnitTable& table) {
     table.tableNumber = stream.readInt();
     table.name = stream.readString();
-    const std::int32_t positionCount = readRecordCount(stream, kPositionTypeBytes);
-    table.positionTypes.resize(static_cast<std::size_t>(positionCount));
-    for (std::int32_t& type : table.positionTypes) type = stream.readInt();
-    const std::size_t rowBytes = kIntBytes + static_cast<std::size_t>(positionCount) * kIdBytes;
-    table.rows.resize(static_cast<std::size_t>(readRecordCount(stream, rowBytes)));
-    for (RandomUnitRow& row : table.rows) {
-        row.chance = stream.readInt();
-        row.unitIds.resize(static_cast<std::size_t>(positionCount));
-        for (std::string& id : row.unitIds) id = stream.readId();
-    }
-    return table;
+    readCountedList(stream, kPositionTypeBytes, table.positionTypes,
+                    [&](std::int32_t& type) { type = stream.readInt(); });
+    const std::size_t positionCount = table.positionTypes.size();
+    const std::size_t rowBytes = kRandomUnitRowFixedBytes + positionCount * kIdBytes;
+    readCountedList(stream, rowBytes, table.rows,
+                    [&](RandomUnitRow& row) { readRandomUnitRow(stream, row, positionCount); });
 }
 
 void writeRandomUnitTable(CStreamReader& stream, const RandomUnitTable& table) {
@@ -272,56 +275,54 @@ void writeRandomUnitTable(CStreamReader& stream, const RandomUnitTable& table) {
     stream.writeInt(static_cast<std::int32_t>(table.positionTypes.size()));
     for (std::int32_t type : table.positionTypes) stream.writeInt(type);
     stream.writeInt(static_cast<std::int32_t>(table.rows.size()));
-    for (const RandomUnitRow& row : table.rows) {
-        stream.writeInt(row.chance);
-        for (const std::string& id : row.unitIds) stream.writeId(id);
-    }
+    for (const RandomUnitRow& row : table.rows) writeRandomUnitRow(stream, row);
 }
 
 // --- Random item tables ----------------------------------------------------
-// Table number, name, set count, and per set an item count and per item a
-// chance and an item id.
 
-RandomItemTable readRandomItemTable(CStreamReader& stream) {
-    RandomItemTable table;
+// A set of a random item table: its items, each a chance and an item id.
+void readRandomItemSet(CStreamReader& stream, RandomItemSet& set) {
+    readCountedList(stream, kRandomItemBytes, set.items, [&](RandomItem& item) {
+        item.chance = stream.readInt();
+        item.itemId = readObjectId(stream);
+    });
+}
+
+void writeRandomItemSet(CStreamReader& stream, const RandomItemSet& set) {
+    stream.writeInt(static_cast<std::int32_t>(set.items.size()));
+    for (const RandomItem& item : set.items) {
+        stream.writeInt(item.chance);
+        writeObjectId(stream, item.itemId);
+    }
+}
+
+// A random item table: number, name, then its sets.
+void readRandomItemTable(CStreamReader& stream, RandomItemTable& table) {
     table.tableNumber = stream.readInt();
     table.name = stream.readString();
-    table.sets.resize(static_cast<std::size_t>(readRecordCount(stream, kMinRandomItemSetBytes)));
-    for (RandomItemSet& set : table.sets) {
-        set.items.resize(static_cast<std::size_t>(readRecordCount(stream, kRandomItemBytes)));
-        for (RandomItem& item : set.items) {
-            item.chance = stream.readInt();
-            item.itemId = stream.readId();
-        }
-    }
-    return table;
+    readCountedList(stream, kMinRandomItemSetBytes, table.sets,
+                    [&](RandomItemSet& set) { readRandomItemSet(stream, set); });
 }
 
 void writeRandomItemTable(CStreamReader& stream, const RandomItemTable& table) {
     stream.writeInt(table.tableNumber);
     stream.writeString(table.name);
     stream.writeInt(static_cast<std::int32_t>(table.sets.size()));
-    for (const RandomItemSet& set : table.sets) {
-        stream.writeInt(static_cast<std::int32_t>(set.items.size()));
-        for (const RandomItem& item : set.items) {
-            stream.writeInt(item.chance);
-            stream.writeId(item.itemId);
-        }
-    }
+    for (const RandomItemSet& set : table.sets) writeRandomItemSet(stream, set);
 }
 
-// A counted list: the count, checked against the bytes left, then the records.
-template <typename Record, typename ReadRecord>
-void readList(CStreamReader& stream, std::size_t minRecordBytes, std::vector<Record>& list, ReadRecord readRecord) {
-    const std::int32_t count = readRecordCount(stream, minRecordBytes);
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) list.push_back(readRecord(stream));
-}
+// --- Whole file ------------------------------------------------------------
 
 template <typename Record, typename WriteRecord>
 void writeList(CStreamReader& stream, const std::vector<Record>& list, WriteRecord writeRecord) {
     stream.writeInt(static_cast<std::int32_t>(list.size()));
     for (const Record& record : list) writeRecord(stream, record);
+}
+
+// The player slots 1.26 has; masks that name higher slots (forces,
+// availability, ally priorities) are kept as they are.
+void removePlayersWithoutSlotIn126(std::vector<PlayerRecord>& players) {
+    std::erase_if(players, [](const PlayerRecord& p) { return !hasPlayerSlotIn126(p.playerNumber); });
 }
 
 }  // namespace
@@ -360,15 +361,17 @@ void readMapInfo(CStreamReader& stream) {
     if (version >= kFormatReforged) stream.skip(kReforgedHeaderBytes);
 
     const std::size_t playerBytes = kMinPlayerBytes + (version >= kFormatReforged ? kReforgedPlayerBytes : 0);
-    readList(stream, playerBytes, info.players, [version](CStreamReader& s) { return readPlayer(s, version); });
-    readList(stream, kMinForceBytes, info.forces, readForce);
-    readList(stream, kUpgradeBytes, info.upgrades, readUpgrade);
-    readList(stream, kTechBytes, info.techs, readTech);
-    readList(stream, kMinRandomUnitTableBytes, info.randomUnitTables, readRandomUnitTable);
+    readCountedList(stream, playerBytes, info.players, [&](PlayerRecord& p) { readPlayer(stream, p, version); });
+    readCountedList(stream, kMinForceBytes, info.forces, [&](ForceRecord& f) { readForce(stream, f); });
+    readCountedList(stream, kUpgradeBytes, info.upgrades, [&](UpgradeRecord& u) { readUpgrade(stream, u); });
+    readCountedList(stream, kTechBytes, info.techs, [&](TechRecord& t) { readTech(stream, t); });
+    readCountedList(stream, kMinRandomUnitTableBytes, info.randomUnitTables,
+                    [&](RandomUnitTable& table) { readRandomUnitTable(stream, table); });
     // Formats 29 to 31 keep the random item tables of format 28 in the same
     // form, so they are read for every long-form file.
     if (hasLongPresentation(version)) {
-        readList(stream, kMinRandomItemTableBytes, info.randomItemTables, readRandomItemTable);
+        readCountedList(stream, kMinRandomItemTableBytes, info.randomItemTables,
+                        [&](RandomItemTable& table) { readRandomItemTable(stream, table); });
     }
 
     requireCompleteRead(stream);
@@ -377,10 +380,7 @@ void readMapInfo(CStreamReader& stream) {
 }
 
 void writeMapInfo(CStreamReader& stream) {
-    // 1.26 has player slots 0 to 11 only. Masks that name higher slots (forces,
-    // availability, ally priorities) are kept as they are.
-    std::erase_if(mapInfo.players,
-                  [](const PlayerRecord& p) { return p.playerNumber > kHighestPlayerNumber126; });
+    removePlayersWithoutSlotIn126(mapInfo.players);
     const MapInfo& info = mapInfo;
 
     stream.resetForWriting();

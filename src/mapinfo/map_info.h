@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "mapinfo/object_id.h"
+#include "mapinfo/small_list.h"
 
 namespace w3x {
 
@@ -40,20 +42,21 @@ struct ForceRecord {
 
 struct UpgradeRecord {
     std::int32_t playerMask = 0;
-    std::string upgradeId;
+    ObjectId upgradeId;
     std::int32_t level = 0;
     std::int32_t availability = 0;
 };
 
 struct TechRecord {
     std::int32_t playerMask = 0;
-    std::string techId;
+    ObjectId techId;
 };
 
-// One id per position of its table; the row itself stores no count.
+// One id per position of its table; the row itself stores no count. Up to
+// four positions are held in the row itself.
 struct RandomUnitRow {
     std::int32_t chance = 0;
-    std::vector<std::string> unitIds;
+    SmallList<ObjectId, 4> unitIds;
 };
 
 struct RandomUnitTable {
@@ -65,11 +68,12 @@ struct RandomUnitTable {
 
 struct RandomItem {
     std::int32_t chance = 0;
-    std::string itemId;
+    ObjectId itemId;
 };
 
+// Up to two items are held in the set itself.
 struct RandomItemSet {
-    std::vector<RandomItem> items;
+    SmallList<RandomItem, 2> items;
 };
 
 struct RandomItemTable {
@@ -108,7 +112,7 @@ struct MapInfo {
     float fogEndZ = 0.0f;
     float fogDensity = 0.0f;
     std::array<std::uint8_t, 4> fogColor{};  // red, green, blue, alpha
-    std::string weatherId;
+    ObjectId weatherId;  // four zero bytes when the file has none
     std::string soundEnvironment;
     std::uint8_t lightEnvironment = 0;  // tileset letter
     std::array<std::uint8_t, 4> waterColor{};  // red, green, blue, alpha

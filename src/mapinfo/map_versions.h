@@ -1,8 +1,9 @@
 #pragma once
 
 // The two version values that the map information file records and that the
-// converters after it consult. Both are 0 until readMapInfo has run; only
-// readMapInfo sets them (map_versions_set.h).
+// converters after it consult, and the player limits that separate a 1.26 map
+// from a map of the 24-player editors. Both versions are 0 until readMapInfo
+// has run; only readMapInfo sets them (map_versions_set.h).
 
 #include <cstdint>
 
@@ -24,5 +25,34 @@ inline constexpr std::int32_t kGameVersionSkins = 132;
 inline constexpr std::int32_t kEditorVersion24Players = 6060;
 // The editor version that the converted map claims: the 1.26 editor's.
 inline constexpr std::int32_t kEditorVersion126 = 6059;
+
+// --- Player numbers ---------------------------------------------------------
+// Game version 1.26 has player slots 0 to 11 and numbers the four neutral
+// players (hostile, victim, extra, passive) 12 to 15. The 24-player editors
+// (editor version 6060 and later, game 1.29 and later) have slots 0 to 23 and
+// number the neutral players 24 to 27.
+
+inline constexpr std::int32_t kPlayerSlots126 = 12;
+inline constexpr std::int32_t kHighestPlayerNumber126 = kPlayerSlots126 - 1;
+inline constexpr std::int32_t kFirstNeutralPlayer126 = kPlayerSlots126;
+inline constexpr std::int32_t kLastNeutralPlayer126 = kFirstNeutralPlayer126 + 3;
+
+inline constexpr std::int32_t kPlayerSlots24 = 24;
+inline constexpr std::int32_t kHighestPlayerNumber24 = kPlayerSlots24 - 1;
+inline constexpr std::int32_t kFirstNeutralPlayer24 = kPlayerSlots24;
+inline constexpr std::int32_t kLastNeutralPlayer24 = kFirstNeutralPlayer24 + 3;
+
+// True for the player numbers 1.26 has a slot for (0 to 11, and any negative
+// number, which names no slot and is kept).
+constexpr bool hasPlayerSlotIn126(std::int32_t playerNumber) {
+    return playerNumber <= kHighestPlayerNumber126;
+}
+
+// A player number of a 24-player map, as 1.26 numbers it: 12 and above are
+// lowered by 12, so that the neutral players 24 to 27 become 12 to 15 (and
+// players 12 to 23, which 1.26 lacks, land on 0 to 11).
+constexpr std::int32_t playerNumber126(std::int32_t playerNumber) {
+    return playerNumber >= kPlayerSlots126 ? playerNumber - kPlayerSlots126 : playerNumber;
+}
 
 }  // namespace w3x

@@ -5,6 +5,7 @@
 
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
+#include "mapinfo/value_sizes.h"
 
 // The file:
 //
@@ -32,21 +33,23 @@ enum ValueType : std::int32_t {
 
 // The unit field that holds a player number: the slot whose colour the unit
 // shows (the "team colour" field).
-constexpr const char* kTeamColorField = "utco";
-
-// Player slots 12 to 23 of the 24-slot editors: 1.26 has 12 slots, and a
-// number above 11 becomes the slot twelve lower.
-constexpr std::int32_t kHighestPlayerNumber126 = 11;
-constexpr std::int32_t kPlayerSlots126 = 12;
+constexpr ObjectId kTeamColorField = "utco";
 
 // Smallest sizes in the file, for the count checks: an object is two ids and
 // a count; a modification with no value is an id, a type and an id.
-constexpr std::size_t kMinObjectBytes = 4 + 4 + 4;
-constexpr std::size_t kMinModificationBytes = 4 + 4 + 4;
+constexpr std::size_t kMinObjectBytes = 2 * kIdBytes + kCountBytes;
+constexpr std::size_t kMinModificationBytes = kIdBytes + kIntBytes + kIdBytes;
 
-Modification readModification(CStreamReader& stream) {
-    Modification m;
-    m.modId = stream.readId();
+// A team colour as 1.26 numbers the slots, for maps of the 24-player editors.
+void lowerTeamColor(Modification& m) {
+    if (mapEditorVersion() >= kEditorVersion24Players && m.modId == kTeamColorField) {
+        m.intValue = playerNumber126(m.intValue);
+    }
+}
+
+// One changed field: its id, the value's type, the value, the end token.
+void readModification(CStreamReader& stream, Modification& m) {
+    m.modId = readObjectId(stream);
     m.valueType = stream.readInt();
     switch (m.valueType) {
         case kIntegerValue:
@@ -62,19 +65,15 @@ Modification readModification(CStreamReader& stream) {
         default:
             break;
     }
-    m.endToken = stream.readId();
-    return m;
+    m.endToken = readObjectId(stream);
 }
 
 void writeModification(CStreamReader& stream, Modification& m) {
-    stream.writeId(m.modId);
+    writeObjectId(stream, m.modId);
     stream.writeInt(m.valueType);
     switch (m.valueType) {
         case kIntegerValue:
-            if (mapEditorVersion() >= kEditorVersion24Players && m.modId == kTeamColorField &&
-                m.intValue > kHighestPlayerNumber126) {
-                m.intValue -= kPlayerSlots126;
-            }
+            lowerTeamColor(m);
             stream.writeInt(m.intValue);
             break;
         case kRealValue:
@@ -87,30 +86,28 @@ void writeModification(CStreamReader& stream, Modification& m) {
         default:
             break;
     }
-    stream.writeId(m.endToken);
+    writeObjectId(stream, m.endToken);
 }
 
-ObjectRecord readObject(CStreamReader& stream) {
-    ObjectRecord object;
-    object.baseId = stream.readId();
-    object.newId = stream.readId();
-    const std::int32_t count = readRecordCount(stream, kMinModificationBytes);
-    object.modifications.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) object.modifications.push_back(readModification(stream));
-    return object;
+// One object: its base id, its own id (zero for a standard unit), and its
+// changed fields.
+void readObject(CStreamReader& stream, ObjectRecord& object) {
+    object.baseId = readObjectId(stream);
+    object.newId = readObjectId(stream);
+    readCountedList(stream, kMinModificationBytes, object.modifications,
+                    [&](Modification& m) { readModification(stream, m); });
 }
 
 void writeObject(CStreamReader& stream, ObjectRecord& object) {
-    stream.writeId(object.baseId);
-    stream.writeId(object.newId);
+    writeObjectId(stream, object.baseId);
+    writeObjectId(stream, object.newId);
     stream.writeInt(static_cast<std::int32_t>(object.modifications.size()));
     for (Modification& m : object.modifications) writeModification(stream, m);
 }
 
+// A table of objects: the standard units changed, or the custom units.
 void readTable(CStreamReader& stream, std::vector<ObjectRecord>& table) {
-    const std::int32_t count = readRecordCount(stream, kMinObjectBytes);
-    table.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) table.push_back(readObject(stream));
+    readCountedList(stream, kMinObjectBytes, table, [&](ObjectRecord& object) { readObject(stream, object); });
 }
 
 void writeTable(CStreamReader& stream, std::vector<ObjectRecord>& table) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "mapinfo/object_id.h"
 
 namespace w3x {
 
@@ -18,17 +19,17 @@ namespace w3x {
 // that the file holds: 0 an integer, 1 and 2 a real, 3 a text, and any other
 // value none at all.
 struct Modification {
-    std::string modId;
+    ObjectId modId;
     std::int32_t valueType = 0;
     std::int32_t intValue = 0;
     float realValue = 0.0f;
     std::string textValue;
-    std::string endToken;  // closes the modification, copied as read
+    ObjectId endToken;  // closes the modification, copied as read
 };
 
 struct ObjectRecord {
-    std::string baseId;
-    std::string newId;  // four zero bytes for a changed standard unit
+    ObjectId baseId;
+    ObjectId newId;  // four zero bytes for a changed standard unit
     std::vector<Modification> modifications;
 };
 

@@ -6,21 +6,29 @@
 
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
+#include "mapinfo/value_sizes.h"
 
 namespace w3x {
 
 namespace {
 
-// Ten floats and at least the zero byte of the name; the local rotation
-// (three floats) where the map's game version has it.
+// Target, offset, rotation, angle of attack, distance, roll, field of view
+// and the two clipping planes.
+constexpr std::size_t kCameraViewBytes = 10 * kFloatBytes;
+// Local pitch, yaw and roll, from game version 1.31.
+constexpr std::size_t kLocalRotationBytes = 3 * kFloatBytes;
+
+bool hasLocalRotation() { return mapGameVersion() >= kGameVersionCameraLocalRotation; }
+
+// The view, the local rotation where the map's game version has it, and at
+// least the zero byte of the name.
 std::size_t minCameraBytes() {
-    std::size_t bytes = 10 * 4 + 1;
-    if (mapGameVersion() >= kGameVersionCameraLocalRotation) bytes += 3 * 4;
+    std::size_t bytes = kCameraViewBytes + kMinTextBytes;
+    if (hasLocalRotation()) bytes += kLocalRotationBytes;
     return bytes;
 }
 
-MapCamera readCamera(CStreamReader& stream) {
-    MapCamera c;
+void readCamera(CStreamReader& stream, MapCamera& c) {
     c.targetX = stream.readFloat();
     c.targetY = stream.readFloat();
     c.zOffset = stream.readFloat();
@@ -31,13 +39,12 @@ MapCamera readCamera(CStreamReader& stream) {
     c.fieldOfView = stream.readFloat();
     c.farClipping = stream.readFloat();
     c.nearClipping = stream.readFloat();
-    if (mapGameVersion() >= kGameVersionCameraLocalRotation) {
+    if (hasLocalRotation()) {
         c.localPitch = stream.readFloat();
         c.localYaw = stream.readFloat();
         c.localRoll = stream.readFloat();
     }
     c.name = stream.readString();
-    return c;
 }
 
 void writeCamera(CStreamReader& stream, const MapCamera& c) {
@@ -58,8 +65,8 @@ void writeCamera(CStreamReader& stream, const MapCamera& c) {
 
 void convertCameras(CStreamReader& stream) {
     const std::int32_t fileVersion = stream.readInt();
-    std::vector<MapCamera> cameras(static_cast<std::size_t>(readRecordCount(stream, minCameraBytes())));
-    for (MapCamera& c : cameras) c = readCamera(stream);
+    std::vector<MapCamera> cameras;
+    readCountedList(stream, minCameraBytes(), cameras, [&](MapCamera& c) { readCamera(stream, c); });
     requireCompleteRead(stream);
 
     stream.resetForWriting();

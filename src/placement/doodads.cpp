@@ -4,46 +4,50 @@
 
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
+#include "mapinfo/value_sizes.h"
+#include "placement/placement_file.h"
 
 namespace w3x {
 
 namespace {
 
-// Format version 8 (the frozen throne) added the item table and the item drop
-// sets to every doodad record.
-constexpr std::int32_t kFormatVersionItemDrops = 8;
-
-// The header that 1.26 writes.
-constexpr char kMagic[] = "W3do";
-constexpr std::int32_t kWrittenFormatVersion = 8;
-constexpr std::int32_t kWrittenSubVersion = 11;
+// The special doodads' own format version, as 1.26 writes it.
 constexpr std::int32_t kWrittenSpecialFormatVersion = 0;
 
 constexpr std::uint8_t kFullLifePercent = 100;
+// The largest value of the life byte.
+constexpr unsigned kLifeByteRange = 255;
 
-// typeId, variation, seven floats, flags, life, creationNumber; the skin id
-// and the item data (table number and set count) only where present.
+// On-disk sizes, for the count checks.
+// Header: type, variation, position, angle and scale (seven floats).
+constexpr std::size_t kDoodadHeaderBytes = kIdBytes + kIntBytes + 7 * kFloatBytes;
+// Skin id, from game version 1.32.
+constexpr std::size_t kSkinIdBytes = kIdBytes;
+// Flags and life.
+constexpr std::size_t kDoodadStateBytes = 2 * kByteBytes;
+// Item table number and the drop set count, from format version 8.
+constexpr std::size_t kMinItemDataBytes = kIntBytes + kCountBytes;
+constexpr std::size_t kCreationNumberBytes = kIntBytes;
+// A special doodad: type and three values.
+constexpr std::size_t kSpecialDoodadBytes = kIdBytes + 3 * kIntBytes;
+
+bool hasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
+bool hasItemData(std::int32_t formatVersion) { return formatVersion == kPlacementFormatItemDrops; }
+
+// The smallest doodad record of the file's layout: no drop sets.
 std::size_t minDoodadBytes(std::int32_t formatVersion) {
-    std::size_t bytes = 4 + 4 + 7 * 4 + 1 + 1 + 4;
-    if (mapGameVersion() >= kGameVersionSkins) bytes += 4;
-    if (formatVersion == kFormatVersionItemDrops) bytes += 4 + 4;
+    std::size_t bytes = kDoodadHeaderBytes + kDoodadStateBytes + kCreationNumberBytes;
+    if (hasSkinIds()) bytes += kSkinIdBytes;
+    if (hasItemData(formatVersion)) bytes += kMinItemDataBytes;
     return bytes;
 }
 
-constexpr std::size_t kSpecialDoodadBytes = 4 + 3 * 4;
-
 DoodadModel model;
 
-std::uint8_t lifePercent(std::uint8_t stored) {
-    if (mapGameVersion() < kGameVersionSkins) return stored;
-    // Editor files store life as a percentage and 255 for doodads without life, so only bytes above 100 are rescaled.
-    if (stored <= kFullLifePercent) return stored;
-    return static_cast<std::uint8_t>(stored * kFullLifePercent / 255);
-}
-
-DoodadPlacement readDoodad(CStreamReader& stream, std::int32_t formatVersion) {
-    DoodadPlacement d;
-    d.typeId = stream.readId();
+// One doodad: header, skin id (1.32, dropped), flags and life, item data
+// (format 8), creation number.
+void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVersion) {
+    d.typeId = readObjectId(stream);
     d.variation = stream.readInt();
     d.x = stream.readFloat();
     d.y = stream.readFloat();
@@ -52,21 +56,21 @@ DoodadPlacement readDoodad(CStreamReader& stream, std::int32_t formatVersion) {
     d.scaleX = stream.readFloat();
     d.scaleY = stream.readFloat();
     d.scaleZ = stream.readFloat();
-    if (mapGameVersion() >= kGameVersionSkins) stream.skip(4);  // skinId
+    if (hasSkinIds()) stream.skip(kSkinIdBytes);
     d.flags = stream.readByte();
-    d.life = lifePercent(stream.readByte());
-    if (formatVersion == kFormatVersionItemDrops) {
+    const std::uint8_t life = stream.readByte();
+    d.life = hasSkinIds() ? lifePercent126(life) : life;
+    if (hasItemData(formatVersion)) {
         d.itemTableNumber = stream.readInt();
         d.itemDropSets = readItemDropSets(stream);
     } else {
-        d.itemTableNumber = -1;
+        d.itemTableNumber = kNoItemTable;
     }
     d.creationNumber = stream.readInt();
-    return d;
 }
 
 void writeDoodad(CStreamReader& stream, const DoodadPlacement& d) {
-    stream.writeId(d.typeId);
+    writeObjectId(stream, d.typeId);
     stream.writeInt(d.variation);
     stream.writeFloat(d.x);
     stream.writeFloat(d.y);
@@ -82,40 +86,46 @@ void writeDoodad(CStreamReader& stream, const DoodadPlacement& d) {
     stream.writeInt(d.creationNumber);
 }
 
+// A special doodad: type and three values, copied as read.
+void readSpecialDoodad(CStreamReader& stream, SpecialDoodad& s) {
+    s.typeId = readObjectId(stream);
+    for (std::int32_t& v : s.values) v = stream.readInt();
+}
+
+void writeSpecialDoodad(CStreamReader& stream, const SpecialDoodad& s) {
+    writeObjectId(stream, s.typeId);
+    for (std::int32_t v : s.values) stream.writeInt(v);
+}
+
 }  // namespace
+
+std::uint8_t lifePercent126(std::uint8_t stored) {
+    if (stored <= kFullLifePercent) return stored;
+    return static_cast<std::uint8_t>(stored * kFullLifePercent / kLifeByteRange);
+}
 
 const DoodadModel& doodadModel() { return model; }
 
 void readDoodads(CStreamReader& stream) {
-    stream.skip(4);  // magic
-    const std::int32_t formatVersion = stream.readInt();
-    stream.readInt();  // sub-version
-    model.doodads.resize(static_cast<std::size_t>(readRecordCount(stream, minDoodadBytes(formatVersion))));
-    for (DoodadPlacement& d : model.doodads) d = readDoodad(stream, formatVersion);
+    const PlacementHeader header = readPlacementHeader(stream);
+    readCountedList(stream, minDoodadBytes(header.formatVersion), model.doodads,
+                    [&](DoodadPlacement& d) { readDoodad(stream, d, header.formatVersion); });
 
-    stream.skip(4);  // special-doodad format version
-    model.specialDoodads.resize(static_cast<std::size_t>(readRecordCount(stream, kSpecialDoodadBytes)));
-    for (SpecialDoodad& s : model.specialDoodads) {
-        s.typeId = stream.readId();
-        for (std::int32_t& v : s.values) v = stream.readInt();
-    }
+    stream.skip(kIntBytes);  // special-doodad format version
+    readCountedList(stream, kSpecialDoodadBytes, model.specialDoodads,
+                    [&](SpecialDoodad& s) { readSpecialDoodad(stream, s); });
     requireCompleteRead(stream);
 }
 
 void writeDoodads(CStreamReader& stream) {
     stream.resetForWriting();
-    stream.writeId(kMagic);
-    stream.writeInt(kWrittenFormatVersion);
-    stream.writeInt(kWrittenSubVersion);
+    writePlacementHeader(stream);
     stream.writeInt(static_cast<std::int32_t>(model.doodads.size()));
     for (const DoodadPlacement& d : model.doodads) writeDoodad(stream, d);
 
     stream.writeInt(kWrittenSpecialFormatVersion);
     stream.writeInt(static_cast<std::int32_t>(model.specialDoodads.size()));
-    for (const SpecialDoodad& s : model.specialDoodads) {
-        stream.writeId(s.typeId);
-        for (std::int32_t v : s.values) stream.writeInt(v);
-    }
+    for (const SpecialDoodad& s : model.specialDoodads) writeSpecialDoodad(stream, s);
 }
 
 void convertDoodads(CStreamReader& stream) {

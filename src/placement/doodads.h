@@ -26,16 +26,16 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "mapinfo/object_id.h"
 #include "placement/item_drops.h"
 
 namespace w3x {
 
 struct DoodadPlacement {
-    std::string typeId;
+    ObjectId typeId;
     std::int32_t variation = 0;
     float x = 0.0f;
     float y = 0.0f;
@@ -53,7 +53,7 @@ struct DoodadPlacement {
 };
 
 struct SpecialDoodad {
-    std::string typeId;
+    ObjectId typeId;
     std::array<std::int32_t, 3> values{};
 };
 
@@ -65,6 +65,11 @@ struct DoodadModel {
 };
 
 const DoodadModel& doodadModel();
+
+// The life byte as 1.26 reads it, a percentage of full life. Maps of game
+// version 1.32 and later store it as a percentage too, but as 255 for doodads
+// without life: a byte above 100 is rescaled from 0..255 to 0..100.
+std::uint8_t lifePercent126(std::uint8_t stored);
 
 // Replaces the model by the file in `stream`. A count that is negative or
 // that the bytes left cannot hold, or a file that ends inside its records,

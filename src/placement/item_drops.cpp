@@ -3,37 +3,43 @@
 #include <cstddef>
 
 #include "driver/record_checks.h"
+#include "mapinfo/value_sizes.h"
 
 namespace w3x {
 
 namespace {
 
-// A set holds at least its item count; an item is an id and an int32.
-constexpr std::size_t kMinDropSetBytes = 4;
-constexpr std::size_t kDroppedItemBytes = 4 + 4;
+// A set holds at least its item count; an item is an id and its chance.
+constexpr std::size_t kMinDropSetBytes = kCountBytes;
+constexpr std::size_t kDroppedItemBytes = kIdBytes + kIntBytes;
+
+// One set: its items, each an item type and a chance.
+void readDropSet(CStreamReader& stream, ItemDropSet& set) {
+    readCountedList(stream, kDroppedItemBytes, set.items, [&](DroppedItem& item) {
+        item.itemId = readObjectId(stream);
+        item.chance = stream.readInt();
+    });
+}
+
+void writeDropSet(CStreamReader& stream, const ItemDropSet& set) {
+    stream.writeInt(static_cast<std::int32_t>(set.items.size()));
+    for (const DroppedItem& item : set.items) {
+        writeObjectId(stream, item.itemId);
+        stream.writeInt(item.chance);
+    }
+}
 
 }  // namespace
 
 std::vector<ItemDropSet> readItemDropSets(CStreamReader& stream) {
     std::vector<ItemDropSet> sets;
-    readCountedList(stream, kMinDropSetBytes, sets, [&](ItemDropSet& set) {
-        readCountedList(stream, kDroppedItemBytes, set.items, [&](DroppedItem& item) {
-            item.itemId = stream.readId();
-            item.chance = stream.readInt();
-        });
-    });
+    readCountedList(stream, kMinDropSetBytes, sets, [&](ItemDropSet& set) { readDropSet(stream, set); });
     return sets;
 }
 
 void writeItemDropSets(CStreamReader& stream, const std::vector<ItemDropSet>& sets) {
     stream.writeInt(static_cast<std::int32_t>(sets.size()));
-    for (const ItemDropSet& set : sets) {
-        stream.writeInt(static_cast<std::int32_t>(set.items.size()));
-        for (const DroppedItem& item : set.items) {
-            stream.writeId(item.itemId);
-            stream.writeInt(item.chance);
-        }
-    }
+    for (const ItemDropSet& set : sets) writeDropSet(stream, set);
 }
 
 }  // namespace w3x

@@ -12,20 +12,22 @@
 //       int32  chance   drop chance in percent
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "mapinfo/object_id.h"
+#include "mapinfo/small_list.h"
 
 namespace w3x {
 
 struct DroppedItem {
-    std::string itemId;
+    ObjectId itemId;
     std::int32_t chance = 0;
 };
 
+// Up to two items are held in the set itself.
 struct ItemDropSet {
-    std::vector<DroppedItem> items;
+    SmallList<DroppedItem, 2> items;
 };
 
 // Reads a set count and the sets. A count that is negative or that the bytes

@@ -4,65 +4,74 @@
 
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
+#include "mapinfo/value_sizes.h"
+#include "placement/placement_file.h"
+
+// One function per construct of a unit record (see units.h for the layout),
+// readers and writers in the same order.
 
 namespace w3x {
 
 namespace {
-
-// Sub-version 11 added every record's item table number and the hero's
-// strength, agility and intelligence.
-constexpr std::int32_t kSubVersionHeroAttributes = 11;
-
-// The header that 1.26 writes.
-constexpr char kMagic[] = "W3do";
-constexpr std::int32_t kWrittenFormatVersion = 8;
-constexpr std::int32_t kWrittenSubVersion = 11;
 
 // What a random unit or item is drawn from; other values carry no data.
 constexpr std::int32_t kRandomByLevel = 0;      // four bytes that give level and class
 constexpr std::int32_t kRandomFromGroup = 1;    // one of the map's random groups, and a position in it
 constexpr std::int32_t kRandomFromChoices = 2;  // a list of types with their chances
 
-// The 24-player editors number the players 0 to 23 and the neutral players 24
-// to 27; 1.26 has players 0 to 11 and the neutral players 12 to 15. The start
-// locations of players 12 to 23 have no place in a 1.26 map.
-constexpr char kStartLocationType[] = "sloc";
-constexpr std::int32_t kPlayerShift = 12;
-constexpr std::int32_t kFirstDroppedStartPlayer = 12;
-constexpr std::int32_t kLastDroppedStartPlayer = 23;
+// The start locations of players 12 to 23 have no place in a 1.26 map.
+constexpr ObjectId kStartLocationType = "sloc";
 
-// Everything but the skin id, the sub-version 11 fields, the contents of the
-// nested lists and the random data: typeId, variation, seven floats, flags,
-// player, two bytes, hit and mana points, drop set count, gold, target
-// acquisition, hero level, inventory count, ability count, randomKind, custom
-// colour, waygate and creation number.
+// On-disk sizes of a unit's constructs, for the record count check.
+// Header: type, variation, position, angle and scale (seven floats).
+constexpr std::size_t kUnitHeaderBytes = kIdBytes + kIntBytes + 7 * kFloatBytes;
+// Skin id, from game version 1.32.
+constexpr std::size_t kSkinIdBytes = kIdBytes;
+// Owner and state: flags, player, two bytes, hit and mana points.
+constexpr std::size_t kUnitStateBytes = kByteBytes + kIntBytes + 2 * kByteBytes + 2 * kIntBytes;
+// Item table number, from sub-version 11.
+constexpr std::size_t kItemTableBytes = kIntBytes;
+// Gold, target acquisition range, hero level.
+constexpr std::size_t kHeroBytes = kIntBytes + kFloatBytes + kIntBytes;
+// Hero strength, agility and intelligence, from sub-version 11.
+constexpr std::size_t kHeroAttributeBytes = 3 * kIntBytes;
+// Custom colour, waygate destination, creation number.
+constexpr std::size_t kUnitTailBytes = 3 * kIntBytes;
+// The lists' records: an inventory item, a modified ability, a random choice.
+constexpr std::size_t kInventoryItemBytes = kIntBytes + kIdBytes;
+constexpr std::size_t kModifiedAbilityBytes = kIdBytes + 2 * kIntBytes;
+constexpr std::size_t kRandomChoiceBytes = kIdBytes + kIntBytes;
+
+bool hasHeroAttributes(std::int32_t subVersion) { return subVersion == kPlacementSubVersionHeroAttributes; }
+bool hasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
+
+// The smallest record of the file's layout: every fixed construct, the counts
+// of the drop sets, the inventory and the abilities at zero, and the random
+// kind with no data.
 std::size_t minUnitBytes(std::int32_t subVersion) {
-    std::size_t bytes = 4 + 4 + 7 * 4 + 1 + 4 + 1 + 1 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
-    if (mapGameVersion() >= kGameVersionSkins) bytes += 4;
-    if (subVersion == kSubVersionHeroAttributes) bytes += 4 + 3 * 4;
+    std::size_t bytes = kUnitHeaderBytes + kUnitStateBytes + kCountBytes + kHeroBytes + kCountBytes +
+                        kCountBytes + kIntBytes + kUnitTailBytes;
+    if (hasSkinIds()) bytes += kSkinIdBytes;
+    if (hasHeroAttributes(subVersion)) bytes += kItemTableBytes + kHeroAttributeBytes;
     return bytes;
 }
-
-constexpr std::size_t kInventoryItemBytes = 4 + 4;
-constexpr std::size_t kModifiedAbilityBytes = 4 + 4 + 4;
-constexpr std::size_t kRandomChoiceBytes = 4 + 4;
 
 UnitModel model;
 
 bool lowersPlayers() { return mapEditorVersion() >= kEditorVersion24Players; }
 
+// A start location of a slot that the 24-player editors have and 1.26 lacks.
 bool isDroppedStartLocation(const UnitPlacement& u) {
-    return u.typeId == kStartLocationType && u.player >= kFirstDroppedStartPlayer &&
-           u.player <= kLastDroppedStartPlayer;
+    return u.typeId == kStartLocationType && u.player > kHighestPlayerNumber126 &&
+           u.player <= kHighestPlayerNumber24;
 }
 
-std::int32_t outputPlayer(std::int32_t player) {
-    return lowersPlayers() && player >= kPlayerShift ? player - kPlayerShift : player;
-}
+std::int32_t outputPlayer(std::int32_t player) { return lowersPlayers() ? playerNumber126(player) : player; }
 
-UnitPlacement readUnit(CStreamReader& stream, std::int32_t subVersion) {
-    UnitPlacement u;
-    u.typeId = stream.readId();
+// The header: type, variation, position, angle, scale; the skin id of 1.32
+// is dropped.
+void readUnitHeader(CStreamReader& stream, UnitPlacement& u) {
+    u.typeId = readObjectId(stream);
     u.variation = stream.readInt();
     u.x = stream.readFloat();
     u.y = stream.readFloat();
@@ -71,58 +80,11 @@ UnitPlacement readUnit(CStreamReader& stream, std::int32_t subVersion) {
     u.scaleX = stream.readFloat();
     u.scaleY = stream.readFloat();
     u.scaleZ = stream.readFloat();
-    if (mapGameVersion() >= kGameVersionSkins) stream.skip(4);  // skinId
-    u.flags = stream.readByte();
-    u.player = stream.readInt();
-    u.opaqueByte1 = stream.readByte();
-    u.opaqueByte2 = stream.readByte();
-    u.hitPoints = stream.readInt();
-    u.manaPoints = stream.readInt();
-    u.itemTableNumber = subVersion == kSubVersionHeroAttributes ? stream.readInt() : -1;
-    u.itemDropSets = readItemDropSets(stream);
-    u.goldAmount = stream.readInt();
-    u.targetAcquisition = stream.readFloat();
-    u.heroLevel = stream.readInt();
-    if (subVersion == kSubVersionHeroAttributes) {
-        u.heroStrength = stream.readInt();
-        u.heroAgility = stream.readInt();
-        u.heroIntelligence = stream.readInt();
-    }
-
-    u.inventory.resize(static_cast<std::size_t>(readRecordCount(stream, kInventoryItemBytes)));
-    for (InventoryItem& item : u.inventory) {
-        item.slot = stream.readInt();
-        item.itemId = stream.readId();
-    }
-    u.modifiedAbilities.resize(static_cast<std::size_t>(readRecordCount(stream, kModifiedAbilityBytes)));
-    for (ModifiedAbility& ability : u.modifiedAbilities) {
-        ability.abilityId = stream.readId();
-        ability.autocast = stream.readInt();
-        ability.level = stream.readInt();
-    }
-
-    u.randomKind = stream.readInt();
-    if (u.randomKind == kRandomByLevel) {
-        for (std::uint8_t& b : u.randomBytes) b = stream.readByte();
-    } else if (u.randomKind == kRandomFromGroup) {
-        u.randomGroup = stream.readInt();
-        u.randomPosition = stream.readInt();
-    } else if (u.randomKind == kRandomFromChoices) {
-        u.randomChoices.resize(static_cast<std::size_t>(readRecordCount(stream, kRandomChoiceBytes)));
-        for (RandomChoice& choice : u.randomChoices) {
-            choice.typeId = stream.readId();
-            choice.chance = stream.readInt();
-        }
-    }
-
-    u.customColor = stream.readInt();
-    u.waygateDestination = stream.readInt();
-    u.creationNumber = stream.readInt();
-    return u;
+    if (hasSkinIds()) stream.skip(kSkinIdBytes);
 }
 
-void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
-    stream.writeId(u.typeId);
+void writeUnitHeader(CStreamReader& stream, const UnitPlacement& u) {
+    writeObjectId(stream, u.typeId);
     stream.writeInt(u.variation);
     stream.writeFloat(u.x);
     stream.writeFloat(u.y);
@@ -131,6 +93,21 @@ void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeFloat(u.scaleX);
     stream.writeFloat(u.scaleY);
     stream.writeFloat(u.scaleZ);
+}
+
+// Owner and state: flags, player, two bytes, hit and mana points, and from
+// sub-version 11 the item table (-1, none, before it).
+void readUnitState(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) {
+    u.flags = stream.readByte();
+    u.player = stream.readInt();
+    u.opaqueByte1 = stream.readByte();
+    u.opaqueByte2 = stream.readByte();
+    u.hitPoints = stream.readInt();
+    u.manaPoints = stream.readInt();
+    u.itemTableNumber = hasHeroAttributes(subVersion) ? stream.readInt() : kNoItemTable;
+}
+
+void writeUnitState(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeByte(u.flags);
     stream.writeInt(outputPlayer(u.player));
     stream.writeByte(u.opaqueByte1);
@@ -138,26 +115,81 @@ void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(u.hitPoints);
     stream.writeInt(u.manaPoints);
     stream.writeInt(u.itemTableNumber);
-    writeItemDropSets(stream, u.itemDropSets);
+}
+
+// Gold, target acquisition, hero level, and from sub-version 11 the hero's
+// strength, agility and intelligence (zero before it).
+void readHeroData(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) {
+    u.goldAmount = stream.readInt();
+    u.targetAcquisition = stream.readFloat();
+    u.heroLevel = stream.readInt();
+    if (hasHeroAttributes(subVersion)) {
+        u.heroStrength = stream.readInt();
+        u.heroAgility = stream.readInt();
+        u.heroIntelligence = stream.readInt();
+    }
+}
+
+void writeHeroData(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(u.goldAmount);
     stream.writeFloat(u.targetAcquisition);
     stream.writeInt(u.heroLevel);
     stream.writeInt(u.heroStrength);
     stream.writeInt(u.heroAgility);
     stream.writeInt(u.heroIntelligence);
+}
 
+// The inventory: per item its slot and type.
+void readInventory(CStreamReader& stream, UnitPlacement& u) {
+    readCountedList(stream, kInventoryItemBytes, u.inventory, [&](InventoryItem& item) {
+        item.slot = stream.readInt();
+        item.itemId = readObjectId(stream);
+    });
+}
+
+void writeInventory(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(static_cast<std::int32_t>(u.inventory.size()));
     for (const InventoryItem& item : u.inventory) {
         stream.writeInt(item.slot);
-        stream.writeId(item.itemId);
+        writeObjectId(stream, item.itemId);
     }
+}
+
+// The modified abilities: per ability its type, autocast state and level.
+void readAbilities(CStreamReader& stream, UnitPlacement& u) {
+    readCountedList(stream, kModifiedAbilityBytes, u.modifiedAbilities, [&](ModifiedAbility& ability) {
+        ability.abilityId = readObjectId(stream);
+        ability.autocast = stream.readInt();
+        ability.level = stream.readInt();
+    });
+}
+
+void writeAbilities(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(static_cast<std::int32_t>(u.modifiedAbilities.size()));
     for (const ModifiedAbility& ability : u.modifiedAbilities) {
-        stream.writeId(ability.abilityId);
+        writeObjectId(stream, ability.abilityId);
         stream.writeInt(ability.autocast);
         stream.writeInt(ability.level);
     }
+}
 
+// The random part: its kind, then the data that the kind selects.
+void readRandomPart(CStreamReader& stream, UnitPlacement& u) {
+    u.randomKind = stream.readInt();
+    if (u.randomKind == kRandomByLevel) {
+        for (std::uint8_t& b : u.randomBytes) b = stream.readByte();
+    } else if (u.randomKind == kRandomFromGroup) {
+        u.randomGroup = stream.readInt();
+        u.randomPosition = stream.readInt();
+    } else if (u.randomKind == kRandomFromChoices) {
+        readCountedList(stream, kRandomChoiceBytes, u.randomChoices, [&](RandomChoice& choice) {
+            choice.typeId = readObjectId(stream);
+            choice.chance = stream.readInt();
+        });
+    }
+}
+
+void writeRandomPart(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(u.randomKind);
     if (u.randomKind == kRandomByLevel) {
         for (std::uint8_t b : u.randomBytes) stream.writeByte(b);
@@ -167,14 +199,45 @@ void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
     } else if (u.randomKind == kRandomFromChoices) {
         stream.writeInt(static_cast<std::int32_t>(u.randomChoices.size()));
         for (const RandomChoice& choice : u.randomChoices) {
-            stream.writeId(choice.typeId);
+            writeObjectId(stream, choice.typeId);
             stream.writeInt(choice.chance);
         }
     }
+}
 
+// The tail: custom colour, waygate destination, creation number.
+void readUnitTail(CStreamReader& stream, UnitPlacement& u) {
+    u.customColor = stream.readInt();
+    u.waygateDestination = stream.readInt();
+    u.creationNumber = stream.readInt();
+}
+
+void writeUnitTail(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(u.customColor);
     stream.writeInt(u.waygateDestination);
     stream.writeInt(u.creationNumber);
+}
+
+void readUnit(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) {
+    readUnitHeader(stream, u);
+    readUnitState(stream, u, subVersion);
+    u.itemDropSets = readItemDropSets(stream);
+    readHeroData(stream, u, subVersion);
+    readInventory(stream, u);
+    readAbilities(stream, u);
+    readRandomPart(stream, u);
+    readUnitTail(stream, u);
+}
+
+void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
+    writeUnitHeader(stream, u);
+    writeUnitState(stream, u);
+    writeItemDropSets(stream, u.itemDropSets);
+    writeHeroData(stream, u);
+    writeInventory(stream, u);
+    writeAbilities(stream, u);
+    writeRandomPart(stream, u);
+    writeUnitTail(stream, u);
 }
 
 }  // namespace
@@ -182,19 +245,15 @@ void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
 const UnitModel& unitModel() { return model; }
 
 void readUnits(CStreamReader& stream) {
-    stream.skip(4);    // magic
-    stream.readInt();  // format version
-    const std::int32_t subVersion = stream.readInt();
-    model.units.resize(static_cast<std::size_t>(readRecordCount(stream, minUnitBytes(subVersion))));
-    for (UnitPlacement& u : model.units) u = readUnit(stream, subVersion);
+    const PlacementHeader header = readPlacementHeader(stream);
+    readCountedList(stream, minUnitBytes(header.subVersion), model.units,
+                    [&](UnitPlacement& u) { readUnit(stream, u, header.subVersion); });
     requireCompleteRead(stream);
 }
 
 void writeUnits(CStreamReader& stream) {
     stream.resetForWriting();
-    stream.writeId(kMagic);
-    stream.writeInt(kWrittenFormatVersion);
-    stream.writeInt(kWrittenSubVersion);
+    writePlacementHeader(stream);
     if (lowersPlayers()) std::erase_if(model.units, isDroppedStartLocation);
     stream.writeInt(static_cast<std::int32_t>(model.units.size()));
     for (const UnitPlacement& u : model.units) writeUnit(stream, u);

@@ -36,32 +36,33 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "mapinfo/object_id.h"
+#include "mapinfo/small_list.h"
 #include "placement/item_drops.h"
 
 namespace w3x {
 
 struct InventoryItem {
     std::int32_t slot = 0;
-    std::string itemId;
+    ObjectId itemId;
 };
 
 struct ModifiedAbility {
-    std::string abilityId;
+    ObjectId abilityId;
     std::int32_t autocast = 0;
     std::int32_t level = 0;
 };
 
 struct RandomChoice {
-    std::string typeId;
+    ObjectId typeId;
     std::int32_t chance = 0;
 };
 
 struct UnitPlacement {
-    std::string typeId;
+    ObjectId typeId;
     std::int32_t variation = 0;
     float x = 0.0f;
     float y = 0.0f;
@@ -85,14 +86,16 @@ struct UnitPlacement {
     std::int32_t heroStrength = 0;
     std::int32_t heroAgility = 0;
     std::int32_t heroIntelligence = 0;
-    std::vector<InventoryItem> inventory;
-    std::vector<ModifiedAbility> modifiedAbilities;
+    // Held in the record up to the six slots of a hero's inventory and the
+    // four abilities a hero learns; longer lists go to the heap.
+    SmallList<InventoryItem, 6> inventory;
+    SmallList<ModifiedAbility, 4> modifiedAbilities;
     std::int32_t randomKind = 0;
     // Only the fields that randomKind selects are read and written.
     std::array<std::uint8_t, 4> randomBytes{};
     std::int32_t randomGroup = 0;
     std::int32_t randomPosition = 0;
-    std::vector<RandomChoice> randomChoices;
+    SmallList<RandomChoice, 2> randomChoices;
     std::int32_t customColor = 0;
     std::int32_t waygateDestination = 0;
     std::int32_t creationNumber = 0;

@@ -35,6 +35,16 @@ std::string hex(const std::string& s) {
     return out;
 }
 
+// A text between brackets, so that an empty one shows. Built by appending:
+// GCC 12 at -O3 reports a false -Wrestrict overlap for `"[" + text`, whose
+// inlined insert at the front it cannot prove disjoint.
+std::string bracketed(const std::string& text) {
+    std::string out = "[";
+    out += text;
+    out += ']';
+    return out;
+}
+
 class StreamReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(StreamReadTable, ReadsAndFlags) {
@@ -54,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return t + "|" + std::to_string(s.readByte());
                  },
                  "AB|67", {false, false}},
-        ReadCase{"EmptyStringAtZero", "\0"s, [](CStreamReader& s) { return "[" + s.readString() + "]"; }, "[]",
+        ReadCase{"EmptyStringAtZero", "\0"s, [](CStreamReader& s) { return bracketed(s.readString()); }, "[]",
                  {false, false}},
         // A final text without its zero byte is whole, with only end-of-data set...
         ReadCase{"FinalTextWithoutZero", "AB", [](CStreamReader& s) { return s.readString(); }, "AB",
@@ -63,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ReadAfterFinalText", "AB",
                  [](CStreamReader& s) {
                      s.readString();
-                     return "[" + s.readString() + "]";
+                     return bracketed(s.readString());
                  },
                  "[]", {true, true}},
-        ReadCase{"StringAtEnd", "", [](CStreamReader& s) { return "[" + s.readString() + "]"; }, "[]",
+        ReadCase{"StringAtEnd", "", [](CStreamReader& s) { return bracketed(s.readString()); }, "[]",
                  {true, true}},
         ReadCase{"IntExactlyAtEnd", "\x01\x02\x03\x04"s, [](CStreamReader& s) { return std::to_string(s.readInt()); },
                  "67305985", {false, false}},

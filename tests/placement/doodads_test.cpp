@@ -141,6 +141,11 @@ const std::vector<LifeByte> kRescaled = {{255, 100}, {128, 50}, {127, 49}, {101,
 const std::vector<LifeByte> kCopied = {{255, 255}, {128, 128}, {127, 127}, {101, 101},
                                        {100, 100}, {50, 50},   {2, 2},     {0, 0}};
 
+// The rule itself, on every byte of the table above.
+TEST(DoodadLife, RescalesOnlyAbove100) {
+    for (const LifeByte& life : kRescaled) EXPECT_EQ(lifePercent126(life.stored), life.written) << int{life.stored};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Doodads, DoodadLayouts,
     ::testing::Values(
