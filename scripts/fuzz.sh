@@ -84,6 +84,29 @@ for target in build-fuzz/fuzz/fuzz_*; do
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
   elif [ "$name" = sounds ]; then
     sound_seeds "$corpus"
+  elif [ "$name" = check ]; then
+    # The check target takes an entry selector (the order of kEntries in
+    # fuzz/check_fuzz.cpp) and a catalogue flag: the sample's files, before
+    # and after conversion, with and without catalogues.
+    index=0
+    for entry in war3map.w3i war3map.wtg war3map.wct war3mapUnits.doo war3map.doo war3map.w3c war3map.w3u \
+                 war3map.w3s war3map.j; do
+      for side in map expected expected-full; do
+        for file in "samples/sample132/$side/$entry.desc" "samples/sample132/$side/$entry"; do
+          [ -f "$file" ] || continue
+          bytes=$(mktemp)
+          case $file in
+            *.desc) build-fuzz/w3x126-mapbuild encode "$file" "$bytes" ;;
+            *) cp "$file" "$bytes" ;;
+          esac
+          for flag in 0 1; do
+            { printf "\\x$(printf %02x "$index")\\x0$flag"; cat "$bytes"; } > "$corpus/$entry-$side-$flag"
+          done
+          rm -f "$bytes"
+        done
+      done
+      index=$((index + 1))
+    done
   elif [ "$name" = script ]; then
     # The script target reads the script itself: the sample's and an
     # editor-style one, with either line end, behind both selector bytes
