@@ -11,8 +11,9 @@
 namespace w3x::bench {
 namespace {
 
-// About 40 bytes a line on average, as in the scripts of real maps.
-std::string synthesizeScript(int functions) {
+// About 50 bytes a line on average, as in the scripts of real maps; of the
+// eight units a function creates, `skinned` use the skin native.
+std::string synthesizeScript(int functions, int skinned) {
     std::string script = "globals\r\n    unit gg_unit_hfoo_0001 = null\r\n    trigger gg_trg_Init = null\r\nendglobals\r\n";
     for (int f = 0; f < functions; ++f) {
         const std::string n = std::to_string(f);
@@ -22,8 +23,9 @@ std::string synthesizeScript(int functions) {
         script += "    local player p = Player(" + std::to_string(f % 24) + ")\r\n";
         script += "    local unit u\r\n";
         for (int u = 0; u < 8; ++u) {
-            script += "    set u = BlzCreateUnitWithSkin(p, 'hfoo', " + std::to_string(u * 64) +
-                      ".0, -1024.0, 270.000, 'hfoo')\r\n";
+            script += std::string("    set u = ") + (u < skinned ? "BlzCreateUnitWithSkin" : "CreateUnit") +
+                      "(p, 'hfoo', " + std::to_string(u * 64) + ".0, -1024.0, 270.000" +
+                      (u < skinned ? ", 'hfoo')\r\n" : ")\r\n");
         }
         script += "    call SetUnitState(u, UNIT_STATE_MANA, 0)\r\n";
         script += "    if GetUnitTypeId(u) == 'hpea' and GetOwningPlayer(u) != p then\r\n";
@@ -40,26 +42,28 @@ std::string synthesizeScript(int functions) {
     return script;
 }
 
+// Argument: how many of the eight units of a function are created with
+// the skin native; 8 rewrites four lines in ten, 1 one in twenty.
 void Script(benchmark::State& state) {
-    const std::string input = synthesizeScript(20000);
+    const std::string input = synthesizeScript(20000, static_cast<int>(state.range(0)));
     script::ScriptContext context;
     context.playerSlotsRemoved = true;
     script::ScriptPlan plan;
     runConverter(state, input, [&](CStreamReader& stream) { script::convertScript(stream, context, plan); });
     state.counters["lines"] = static_cast<double>(std::count(input.begin(), input.end(), '\n'));
 }
-BENCHMARK(Script)->Unit(benchmark::kMillisecond);
+BENCHMARK(Script)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The check report's side: planning alone.
 void ScriptPlanOnly(benchmark::State& state) {
-    const std::string input = synthesizeScript(20000);
+    const std::string input = synthesizeScript(20000, static_cast<int>(state.range(0)));
     script::ScriptContext context;
     context.playerSlotsRemoved = true;
     for (auto _ : state) benchmark::DoNotOptimize(script::planScript(input, context).findings.size());
     state.counters["read"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(input.size()),
                                                 benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
-BENCHMARK(ScriptPlanOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptPlanOnly)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace w3x::bench

@@ -5,7 +5,7 @@
 # Windows compile check and a bounded fuzzing run. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 summary=$(mktemp)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$summary" "$unpacked"' EXIT

@@ -40,7 +40,7 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
     return out;
 }
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int32_t value) { return std::to_string(value); }
 std::string number(std::size_t value) { return std::to_string(value); }
 
 // A version as the file states it: markers (the top bit set) in hexadecimal.
@@ -136,11 +136,14 @@ private:
 
 // --- The files -------------------------------------------------------------
 
+// Format 25 (The Frozen Throne) is the one 1.26 reads.
 constexpr std::int32_t kMapInfoFormat126 = 25;
+// Formats 26 and 27 (game 1.31.0), which the converter does not take; 27
+// added the game version block.
 constexpr std::int32_t kMapInfoFormat1310Last = 27;
-constexpr std::int32_t kMapInfoNewestConverted = 31;
-// Game version 1.31 added the game version block (format 27 and up).
 constexpr std::int32_t kMapInfoFormatGameVersion = 27;
+// Format 31 (game 1.32), the newest the converter takes.
+constexpr std::int32_t kMapInfoNewestConverted = 31;
 // The script language field's value for Lua.
 constexpr std::int32_t kScriptLanguageLua = 1;
 
@@ -154,8 +157,8 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     const std::string versions =
         format >= kMapInfoFormatGameVersion
             ? fillIn(text::kMapInfoVersionWithGame,
-                     {number(std::int64_t{format}), gameVersionText(info.gameVersion), number(std::int64_t{info.editorVersion})})
-            : fillIn(text::kMapInfoVersion, {number(std::int64_t{format}), number(std::int64_t{info.editorVersion})});
+                     {number(format), gameVersionText(info.gameVersion), number(info.editorVersion)})
+            : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
     if (format <= kMapInfoFormat126) {
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
     } else if (format <= kMapInfoFormat1310Last) {
@@ -180,8 +183,8 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
 bool isVersion4Or7(std::int32_t v) { return v == kWtgVersion4 || v == kWtgVersion7; }
 bool isVersion0Or1(std::int32_t v) { return v == 0 || v == 1; }
 
-// One trigger file's layout line. `classic` tells the versions of both the
-// classic layout and the newer layout's sub-version that the converter takes.
+// One trigger file's layout line. `known` tells the versions that the
+// converter takes, of the classic layout and as the newer layout's sub-version.
 void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*known)(std::int32_t), Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
@@ -191,7 +194,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*kno
         if (known(file.subVersion)) {
             out.add(FindingTag::FixedByRun,
                     fillIn(text::kTriggerLayoutConverted,
-                           {entry, fillIn(text::kNewerLayout, {number(std::int64_t{file.subVersion})})}));
+                           {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})}));
         } else {
             out.add(FindingTag::Error,
                     fillIn(text::kTriggerVersionUnknown,
@@ -199,7 +202,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*kno
         }
     } else if (known(file.version)) {
         out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(std::int64_t{file.version})})}));
+                fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown, {entry, versionText(file.version)}));
     }
@@ -221,7 +224,9 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     }
     const bool walkable = triggers.triggers.present && triggers.disabled.empty() &&
                           triggers.converterStops.empty() && !triggers.walked;
-    if (walkable && !survey.cataloguesLoaded) out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
+    if (walkable && !survey.cataloguesLoaded) {
+        out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
+    }
     triggerLayoutFinding("war3map.wct", triggers.customText, isVersion0Or1, out);
 }
 
@@ -234,10 +239,9 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
     }
-    const std::string version =
-        fillIn(text::kFormatAndSub, {number(std::int64_t{file.version}), number(std::int64_t{file.subVersion})});
+    const std::string version = fillIn(text::kFormatAndSub, {number(file.version), number(file.subVersion)});
     if (file.version > kNewestPlacementFormat) {
-        out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(std::int64_t{file.version})}));
+        out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(file.version)}));
         return;
     }
     const bool skins = survey.mapInfo.gameVersion >= kGameVersionSkins;
@@ -246,9 +250,8 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, version}));
         return;
     }
-    std::string with;
-    if (skins) with = std::string(text::kWithSkins.view()) + std::string(slots24 ? text::kAnd24Slots.view() : "");
-    else with = std::string(text::kWith24Slots.view());
+    std::string with(skins ? text::kWithSkins.view() : text::kWith24Slots.view());
+    if (skins && slots24) with += text::kAnd24Slots.view();
     out.add(FindingTag::FixedByRun, fillIn(text::kPlacementConverted, {entry, version, with}));
 }
 
@@ -266,7 +269,7 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
 
 void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.cameras.present) return;
-    const std::string version = number(std::int64_t{survey.cameras.version});
+    const std::string version = number(survey.cameras.version);
     if (survey.cameraLocalRotation) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
     } else {
@@ -286,7 +289,7 @@ void objectDataFindings(const MapSurvey& survey, Findings& out) {
         if (!file.present) continue;
         if (file.version >= 0 && file.version <= kNewestObjectData126) {
             out.add(FindingTag::Fine,
-                    fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(std::int64_t{file.version})})}));
+                    fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
         } else if (file.version == kObjectData133) {
             out.add(FindingTag::Error, fillIn(text::kObjectDataTooNew, {entry}));
         } else {
@@ -306,9 +309,9 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     const std::int32_t version = sounds.file.version;
     if (version == kSoundFormat126) {
         out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(std::int64_t{version})})}));
+                fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(version)})}));
     } else if (version > kSoundFormat126 && version <= kSoundFormatNewest) {
-        out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(std::int64_t{version})}));
+        out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(version)}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kSoundsUnknown, {versionText(version)}));
     }
@@ -485,7 +488,8 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::strin
         const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
         const std::vector<Finding> findings = findingsOf(survey);
         printReport(shownPath.empty() ? mapPath : shownPath, findings);
-        const bool errors = std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
+        const bool errors =
+            std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
         return errors ? kCheckErrorsFound : kCheckNothingFound;
     } catch (const FatalError& error) {
         printLine(error.message());

@@ -3,29 +3,12 @@
 #include <windows.h>
 
 #include "check/file_start.h"
+#include "driver/platform.h"
 
 namespace w3x::platform {
 
-namespace {
-
-// UTF-8 to the UTF-16 that the wide file calls take; empty when the bytes are
-// not UTF-8.
-std::wstring widePath(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                           static_cast<int>(path.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-}  // namespace
-
 std::string readFileStart(const std::string& path, std::size_t n) {
-    const std::wstring wide = widePath(path);
-    if (wide.empty()) return {};
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = CreateFileW(nativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(n, '\0');

@@ -36,6 +36,81 @@ bool hasHm3wHeader(const std::string& mapPath) {
     return start.size() == kHm3wHeaderBytes && start.starts_with(kHm3wMagic);
 }
 
+// --- The converters' models ------------------------------------------------
+// Each step empties the models it filled once it has what it needs, so that
+// a survey holds at most one file's model at a time, and ModelsEmptied does
+// it for all of them however the survey ends, so that one that stopped
+// leaves nothing behind either.
+
+// Format 8 and sub-version 11 (The Frozen Throne), the newest layout of both
+// placement files.
+constexpr std::int32_t kNewestPlacementFormat = 8;
+constexpr std::int32_t kPlacementSubVersion = 11;
+
+// A placement file or sound list without records: read, it leaves the
+// model empty (these models have no other way).
+std::string fileWithoutRecords(bool placement, bool doodads) {
+    CStreamReader stream("");
+    stream.resetForWriting();
+    if (placement) {
+        stream.writeId("W3do");
+        stream.writeInt(kNewestPlacementFormat);
+        stream.writeInt(kPlacementSubVersion);
+    } else {
+        stream.writeInt(kSoundFormatV1);
+    }
+    stream.writeInt(0);  // records
+    if (doodads) {
+        stream.writeInt(0);  // special doodad format version
+        stream.writeInt(0);  // special doodads
+    }
+    return stream.contents();
+}
+
+void emptyUnitModel() {
+    CStreamReader stream(fileWithoutRecords(true, false));
+    readUnits(stream);
+}
+
+void emptyDoodadModel() {
+    CStreamReader stream(fileWithoutRecords(true, true));
+    readDoodads(stream);
+}
+
+void emptySoundModel() {
+    CStreamReader stream(fileWithoutRecords(false, false));
+    readSounds(stream);
+}
+
+void emptyTriggerModels() {
+    triggerModel() = TriggerModel{};
+    customTextModel() = CustomTextModel{};
+}
+
+class ModelsEmptied {
+public:
+    ModelsEmptied() = default;
+    ModelsEmptied(const ModelsEmptied&) = delete;
+    ModelsEmptied& operator=(const ModelsEmptied&) = delete;
+    ~ModelsEmptied() {
+        mapInfo = MapInfo{};
+        emptyTriggerModels();
+        unitObjectData = UnitObjectData{};
+        emptyUnitModel();
+        emptyDoodadModel();
+        emptySoundModel();
+    }
+};
+
+// --- Versions --------------------------------------------------------------
+
+// Every version the survey reads itself, but for war3map.w3i's, lies in a
+// file's first 16 bytes; the stream that reads it gets those alone, not a
+// copy of the whole file.
+constexpr std::size_t kHeaderBytes = 16;
+
+std::string headerOf(const std::string& bytes) { return bytes.substr(0, kHeaderBytes); }
+
 // --- war3map.w3i -----------------------------------------------------------
 
 // Format 25 (The Frozen Throne): what 1.26 reads.
@@ -110,9 +185,9 @@ bool mapInfoConverterReads(std::int32_t format) {
     return format <= kMapInfoFormat126 || (format >= kMapInfoFormatScriptLanguage && format <= kMapInfoNewestConverted);
 }
 
-void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3i");
+    std::optional<std::string> bytes = entries.read("war3map.w3i");
     if (!bytes) return;
     const MapInfoHeader header = readMapInfoHeader(*bytes);
     info.file = {true, header.format, 0};
@@ -126,7 +201,7 @@ void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
         setMapVersions(header.gameVersion, header.editorVersion);
         return;
     }
-    CStreamReader stream(*bytes);
+    CStreamReader stream(std::move(*bytes));
     readMapInfo(stream);
     info.read = true;
     info.playerCount = mapInfo.players.size();
@@ -139,8 +214,8 @@ void surveyMapInfo(const ArchiveHandle& archive, MapSurvey& survey) {
             ++info.forcesWithSlotsAbove11;
         }
     }
-    mapInfo = MapInfo{};
     survey.playerSlotsAbove11 = !info.playersAbove11.empty();
+    mapInfo = MapInfo{};
 }
 
 // --- war3map.wtg and war3map.wct -------------------------------------------
@@ -191,7 +266,7 @@ constexpr std::uint32_t kHeaderFieldBytes = 4;
 
 // Magic "WTG!", then the version, then (newer layout) the sub-version.
 FileVersion triggerFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     stream.skip(kTriggerMagicBytes);
     FileVersion file{true, stream.readInt(), 0};
     if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
@@ -199,7 +274,7 @@ FileVersion triggerFileVersion(const std::string& bytes) {
 }
 
 FileVersion customTextFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     FileVersion file{true, stream.readInt(), 0};
     if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
     return file;
@@ -207,8 +282,8 @@ FileVersion customTextFileVersion(const std::string& bytes) {
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
 // the run would stop on, recorded rather than thrown.
-void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
-    CStreamReader stream(bytes);
+void walkTriggers(std::string bytes, TriggerSurvey& survey) {
+    CStreamReader stream(std::move(bytes));
     try {
         if (survey.triggers.version == kNewerLayoutMarker) {
             stream.skip(kTriggerMagicBytes + 2 * kHeaderFieldBytes);  // magic, marker, sub-version
@@ -220,49 +295,45 @@ void walkTriggers(const std::string& bytes, TriggerSurvey& survey) {
     } catch (const FatalError& error) {
         if (!error.message().starts_with(messages::kMissingFunction.view())) throw;
         survey.converterStops = error.message();
-        triggerModel() = TriggerModel{};
         return;
     }
     survey.walked = true;
     survey.toDisable = std::move(triggerModel().disabledEntries);
 }
 
-void surveyTriggers(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
-    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wtg")) {
+    if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
         triggers.triggers = triggerFileVersion(*bytes);
-        // A map this tool converted holds the notes in place of the functions;
-        // the trigger reader cannot walk past them (no catalogue knows them).
-        triggers.disabled = notesIn(*bytes);
+        // A map this tool converted (always in the classic layout) holds the
+        // notes in place of the functions; the trigger reader cannot walk
+        // past them (no catalogue knows them).
+        if (triggers.triggers.version != kNewerLayoutMarker) triggers.disabled = notesIn(*bytes);
         if (triggerConverterReads(triggers.triggers) && survey.cataloguesLoaded && triggers.disabled.empty()) {
-            walkTriggers(*bytes, triggers);
+            walkTriggers(std::move(*bytes), triggers);
         }
     }
-    if (const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.wct")) {
+    if (std::optional<std::string> bytes = entries.read("war3map.wct")) {
         triggers.customText = customTextFileVersion(*bytes);
         // The newer layout has no entry count of its own: it needs the
         // trigger model, which only a walked trigger file gives.
         const bool needsTriggers = triggers.customText.version == kNewerLayoutMarker;
         if (customTextConverterReads(triggers.customText) && (!needsTriggers || triggers.walked)) {
-            CStreamReader stream(*bytes);
+            CStreamReader stream(std::move(*bytes));
             readCustomTextTriggers(stream);
         }
     }
-    customTextModel() = CustomTextModel{};
-    triggerModel() = TriggerModel{};
+    emptyTriggerModels();
 }
 
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
-
-// Format 8 (The Frozen Throne), the newest layout of both placement files.
-constexpr std::int32_t kNewestPlacementFormat = 8;
 
 // The magic "W3do" of both placement files.
 constexpr std::uint32_t kPlacementMagicBytes = 4;
 
 // Magic "W3do", format version, sub-version.
 FileVersion placementFileVersion(const std::string& bytes) {
-    CStreamReader stream(bytes);
+    CStreamReader stream(headerOf(bytes));
     stream.skip(kPlacementMagicBytes);
     FileVersion file{true, 0, 0};
     file.version = stream.readInt();
@@ -270,14 +341,14 @@ FileVersion placementFileVersion(const std::string& bytes) {
     return file;
 }
 
-void surveyDoodads(const ArchiveHandle& archive, MapSurvey& survey) {
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.doo");
+void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
+    std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes);
     if (survey.doodads.version > kNewestPlacementFormat) return;
-    // Converted into the stream, which is thrown away: the model is emptied.
-    CStreamReader stream(*bytes);
-    convertDoodads(stream);
+    CStreamReader stream(std::move(*bytes));
+    readDoodads(stream);
+    emptyDoodadModel();
 }
 
 // The type of a start location's record, and the slots 1.26 does not have
@@ -286,28 +357,14 @@ constexpr std::string_view kStartLocationType = "sloc";
 constexpr std::int32_t kFirstSlotAbove11 = 12;
 constexpr std::int32_t kLastSlotOf24 = 23;
 
-// Sub-version 11 of war3mapUnits.doo (The Frozen Throne): hero attributes.
-constexpr std::int32_t kUnitSubVersionHeroAttributes = 11;
-
-// A file without records, read to leave the unit model empty.
-std::string unitFileWithoutRecords() {
-    CStreamReader stream("");
-    stream.resetForWriting();
-    stream.writeId("W3do");
-    stream.writeInt(kNewestPlacementFormat);
-    stream.writeInt(kUnitSubVersionHeroAttributes);
-    stream.writeInt(0);
-    return stream.contents();
-}
-
-void surveyUnits(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3mapUnits.doo");
+    std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
     units.file = placementFileVersion(*bytes);
     if (units.file.version > kNewestPlacementFormat) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(std::move(*bytes));
         readUnits(stream);
     }
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
@@ -322,17 +379,17 @@ void surveyUnits(const ArchiveHandle& archive, MapSurvey& survey) {
             }
         }
     }
-    CStreamReader empty(unitFileWithoutRecords());
-    readUnits(empty);
+    emptyUnitModel();
 }
 
-void surveyCameras(const ArchiveHandle& archive, MapSurvey& survey) {
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3c");
+void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
+    std::optional<std::string> bytes = entries.read("war3map.w3c");
     if (!bytes) return;
-    CStreamReader stream(*bytes);
+    CStreamReader stream(headerOf(*bytes));
     survey.cameras = {true, stream.readInt(), 0};
     survey.cameraLocalRotation = mapGameVersion() >= kGameVersionCameraLocalRotation;
-    CStreamReader whole(*bytes);
+    // Converted into a stream that is thrown away: the reader's checks.
+    CStreamReader whole(std::move(*bytes));
     convertCameras(whole);
 }
 
@@ -341,22 +398,23 @@ void surveyCameras(const ArchiveHandle& archive, MapSurvey& survey) {
 // Format 2 (game 1.32) is the newest that 1.26 reads; 3 came with 1.33.
 constexpr std::int32_t kNewestObjectDataFormat126 = 2;
 
-void surveyObjectData(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     for (const char* entry : kObjectDataEntries) {
         FileVersion file;
-        if (const std::optional<std::string> bytes = readWholeEntry(archive, entry)) {
-            CStreamReader stream(*bytes);
+        if (std::optional<std::string> bytes = entries.read(entry)) {
+            CStreamReader stream(headerOf(*bytes));
             file = {true, stream.readInt(), 0};
             // The unit object data is the one the plain run converts.
             if (std::string_view(entry) == "war3map.w3u" && file.version <= kNewestObjectDataFormat126) {
-                CStreamReader whole(*bytes);
-                convertUnitObjectData(whole);
+                CStreamReader whole(std::move(*bytes));
+                readUnitObjectData(whole);
+                unitObjectData = UnitObjectData{};
             }
         }
         survey.objectData.push_back(file);
     }
     for (const char* entry : kSkinEntries) {
-        if (hasMapEntry(archive, entry)) survey.skinFiles.emplace_back(entry);
+        if (entries.has(entry)) survey.skinFiles.emplace_back(entry);
     }
 }
 
@@ -366,17 +424,17 @@ bool soundConverterReads(std::int32_t version) {
     return version == kSoundFormatV1 || version == kSoundFormatV2 || version == kSoundFormatV3;
 }
 
-void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
-    const std::optional<std::string> bytes = readWholeEntry(archive, "war3map.w3s");
+    std::optional<std::string> bytes = entries.read("war3map.w3s");
     if (!bytes) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(headerOf(*bytes));
         sounds.file = {true, stream.readInt(), 0};
     }
     if (!soundConverterReads(sounds.file.version)) return;
     {
-        CStreamReader stream(*bytes);
+        CStreamReader stream(std::move(*bytes));
         readSounds(stream);
     }
     sounds.read = true;
@@ -384,9 +442,7 @@ void surveySounds(const ArchiveHandle& archive, MapSurvey& survey) {
     for (const SoundRecord& sound : soundModel().sounds) {
         if (isBuiltIn132AssetPath(sound.filePath)) ++sounds.builtIn132Assets;
     }
-    // A version 1 file without sounds, converted to leave the model empty.
-    CStreamReader empty(std::string("\x01\0\0\0\0\0\0\0", 8));
-    convertSounds(empty);
+    emptySoundModel();
 }
 
 // --- The script ------------------------------------------------------------
@@ -396,13 +452,13 @@ bool isSetupFinding(const script::ScriptFinding& finding) {
            finding.kind == script::FindingKind::SetupCountLowered;
 }
 
-void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
+void surveyScript(const MapEntries& entries, MapSurvey& survey) {
     ScriptSurvey& script = survey.script;
-    script.luaEntry = hasMapEntry(archive, "war3map.lua");
+    script.luaEntry = entries.has("war3map.lua");
     // The game looks for the script at the top of the archive first.
     std::optional<std::string> bytes;
     for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {
-        bytes = readWholeEntry(archive, entry);
+        bytes = entries.read(entry);
         if (bytes) {
             script.jassEntry = entry;
             break;
@@ -415,9 +471,10 @@ void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
     if (survey.playerSlotsAbove11 || !survey.mapInfo.read) return;
 
     // The same plan as if the slots had been removed: its setup findings are
-    // what the script still does with slots that the map no longer has.
+    // what the script still does with slots that the map no longer has, and
+    // its player literals name what are neutral players in 1.26 (a full
+    // conversion keeps them, so the report on its output names them too).
     const script::ScriptPlan asIfRemoved = script::planScript(*bytes, script::ScriptContext{true});
-    if (std::none_of(asIfRemoved.findings.begin(), asIfRemoved.findings.end(), isSetupFinding)) return;
     for (const script::ScriptFinding& finding : asIfRemoved.findings) {
         if (isSetupFinding(finding) || finding.kind == script::FindingKind::PlayerLiteralOutsideSetup) {
             script.setupLeftForSlotsAbove11.push_back(finding);
@@ -427,22 +484,32 @@ void surveyScript(const ArchiveHandle& archive, MapSurvey& survey) {
 
 }  // namespace
 
-MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
+MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
+    const ModelsEmptied emptied;
     MapSurvey survey;
-    survey.mapPath = mapPath;
     survey.cataloguesLoaded = cataloguesLoaded;
-    survey.hm3wHeader = hasHm3wHeader(mapPath);
     // The map information first: its reader publishes the versions by which
     // the others read.
     setMapVersions(0, 0);
-    surveyMapInfo(archive, survey);
-    surveyTriggers(archive, survey);
-    surveyUnits(archive, survey);
-    surveyDoodads(archive, survey);
-    surveyCameras(archive, survey);
-    surveyObjectData(archive, survey);
-    surveySounds(archive, survey);
-    surveyScript(archive, survey);
+    surveyMapInfo(entries, survey);
+    surveyTriggers(entries, survey);
+    surveyUnits(entries, survey);
+    surveyDoodads(entries, survey);
+    surveyCameras(entries, survey);
+    surveyObjectData(entries, survey);
+    surveySounds(entries, survey);
+    surveyScript(entries, survey);
+    return survey;
+}
+
+MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
+    const MapEntries entries{
+        [&archive](const std::string& name) { return hasMapEntry(archive, name); },
+        [&archive](const std::string& name) { return readWholeEntry(archive, name); },
+    };
+    MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
+    survey.mapPath = mapPath;
+    survey.hm3wHeader = hasHm3wHeader(mapPath);
     return survey;
 }
 

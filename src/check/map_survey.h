@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,11 +87,11 @@ struct ScriptSurvey {
     // The plan that --full makes for the JASS script: with the player slots
     // removed exactly when the input's war3map.w3i lists slots 12 and up.
     std::vector<script::ScriptFinding> findings;
-    // When the map information lists no slot above 11 (a map converted
-    // without --full, say) but the script still sets up slots 12 and up:
-    // the setup findings of a plan made as if the slots had been removed,
-    // which --full on this map will not fix, and the player literals of that
-    // plan.
+    // When the map information lists no slot above 11 (a 1.26 map, or one
+    // converted with or without --full): the setup findings of a plan made as
+    // if the slots had been removed, which --full on this map will not fix
+    // (a script that still sets up slots 12 and up), and the player literals
+    // 12 and up of that plan, which are neutral players in 1.26.
     std::vector<script::ScriptFinding> setupLeftForSlotsAbove11;
 };
 
@@ -125,6 +126,18 @@ inline constexpr const char* kObjectDataEntries[] = {"war3map.w3u", "war3map.w3t
 inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w3u", "war3mapSkin.w3t",
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};
+
+// Where the survey finds a map's entries: whether the map has one, and its
+// whole bytes (nothing when it has none). An entry that is there but cannot
+// be read stops the survey with a FatalError of the source's.
+struct MapEntries {
+    std::function<bool(const std::string&)> has;
+    std::function<std::optional<std::string>(const std::string&)> read;
+};
+
+// The survey of the entries alone: everything but the map's path and the
+// bytes in front of the archive, which surveyMap adds.
+MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded);
 
 // Surveys the map in `archive`, which lies at `mapPath` (read again for the
 // bytes in front of the archive). With cataloguesLoaded, the GUI triggers are

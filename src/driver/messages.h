@@ -91,7 +91,7 @@ inline constexpr auto kHelpOptions = encode(
     u8"\n"
     u8"Код выхода обычного запуска всегда 0, успешен он или нет: об успехе говорит\n"
     u8"последняя строка \"Завершено!\". Прерванный запуск (Ctrl-C, закрытое окно)\n"
-    u8"не оставляет ничего и завершается с кодом 128 + номер сигнала.");
+    u8"не оставляет ничего; в Linux его код выхода 128 + номер сигнала.");
 
 // --version: the version line, then where each catalogue would be taken from.
 inline constexpr auto kVersionCatalogueMissing = encode(u8": не найден");

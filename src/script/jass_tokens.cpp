@@ -67,6 +67,7 @@ std::size_t scanNumber(std::string_view line, std::size_t i, JassTokenKind& kind
 JassLineEnd tokenizeJassLine(std::string_view line, std::vector<JassToken>& tokens) {
     tokens.clear();
     const std::size_t n = line.size();
+    JassLineEnd lineEnd = JassLineEnd::Complete;
     std::size_t i = 0;
     while (i < n) {
         const auto c = static_cast<unsigned char>(line[i]);
@@ -89,15 +90,15 @@ JassLineEnd tokenizeJassLine(std::string_view line, std::vector<JassToken>& toke
             while (i < n && isHexDigit(line[i])) ++i;
         } else if (c == '"' || c == '\'') {
             kind = c == '"' ? JassTokenKind::String : JassTokenKind::RawCode;
-            const std::size_t close = findClose(line, i + 1, static_cast<char>(c));
-            if (close == std::string_view::npos) {
-                tokens.push_back({kind, start, n});
-                return c == '"' ? JassLineEnd::OpenString : JassLineEnd::OpenRawCode;
+            i = findClose(line, i + 1, static_cast<char>(c));
+            if (i == std::string_view::npos) {
+                // Open to the end of the line, which ends the tokens.
+                i = n;
+                lineEnd = c == '"' ? JassLineEnd::OpenString : JassLineEnd::OpenRawCode;
             }
-            i = close;
         } else if (c == '/' && i + 1 < n && line[i + 1] == '/') {
-            tokens.push_back({JassTokenKind::Comment, start, n});
-            return JassLineEnd::Complete;
+            kind = JassTokenKind::Comment;
+            i = n;
         } else if ((c == '=' || c == '!' || c == '<' || c == '>') && i + 1 < n && line[i + 1] == '=') {
             kind = JassTokenKind::Punctuation;
             i += 2;
@@ -105,9 +106,11 @@ JassLineEnd tokenizeJassLine(std::string_view line, std::vector<JassToken>& toke
             kind = (cls & kPunctuation) != 0 ? JassTokenKind::Punctuation : JassTokenKind::Other;
             ++i;
         }
+        // The one place that adds a token, so that the vector's fast path is
+        // inlined once.
         tokens.push_back({kind, start, i});
     }
-    return JassLineEnd::Complete;
+    return lineEnd;
 }
 
 std::size_t findStringClose(std::string_view line) { return findClose(line, 0, '"'); }

@@ -186,6 +186,42 @@ std::string script132() {
            "endfunction\n";                                                                      // 24
 }
 
+std::string meleeScript132() {
+    return "globals\r\n"
+           "endglobals\r\n"
+           "function CreateUnitsForPlayer0 takes nothing returns nothing\r\n"
+           "    local player p = Player(0)\r\n"
+           "    local unit u\r\n"
+           "    set u = BlzCreateUnitWithSkin(p, 'hpea', -1.0, 2.0, 270.0, 'hpea')\r\n"
+           "    set u = BlzCreateUnitWithSkin(p, 'htow', 0.0, 0.0, 270.0, 'htow')\r\n"
+           "endfunction\r\n"
+           "function InitCustomPlayerSlots takes nothing returns nothing\r\n"
+           "    call SetPlayerStartLocation(Player(0), 0)\r\n"
+           "    call SetPlayerStartLocation(Player(12), 12)\r\n"
+           "    call SetPlayerColor(Player(12), ConvertPlayerColor(12))\r\n"
+           "endfunction\r\n"
+           "function InitAllyPriorities takes nothing returns nothing\r\n"
+           "    call SetStartLocPrioCount(0, 1)\r\n"
+           "    call SetStartLocPrio(0, 0, 12, MAP_LOC_PRIO_HIGH)\r\n"
+           "    call SetEnemyStartLocPrioCount(0, 1)\r\n"
+           "    call SetEnemyStartLocPrio(0, 0, 1, MAP_LOC_PRIO_LOW)\r\n"
+           "endfunction\r\n"
+           "function main takes nothing returns nothing\r\n"
+           "    call CreateUnitsForPlayer0()\r\n"
+           "endfunction\r\n"
+           "function config takes nothing returns nothing\r\n"
+           "    call SetPlayers(24)\r\n"
+           "    call SetTeams(24)\r\n"
+           "    call DefineStartLocation(0, 0.0, 0.0)\r\n"
+           "    call DefineStartLocation(12, 64.0, 64.0)\r\n"
+           "    call InitCustomPlayerSlots()\r\n"
+           "    call InitAllyPriorities()\r\n"
+           "endfunction\r\n";
+}
+
+std::string catalogueText132() { return "[TriggerActions]\nDoNothing=0\nBlzDoNothingNew=0\n"; }
+std::string catalogueText126() { return "[TriggerActions]\nDoNothing=0\n"; }
+
 std::vector<ArchiveEntry> map126() {
     std::vector<ArchiveEntry> entries = minimalMapEntries();
     setEntry(entries, "war3map.w3i", mapInfo({}));
@@ -211,9 +247,16 @@ std::vector<ArchiveEntry> map132() {
     setEntry(entries, "war3map.doo", doodads(true));
     setEntry(entries, "war3map.w3c", cameras(true));
     setEntry(entries, "war3map.w3s",
-             sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav", "Units/Human/Footman/Attack.flac"}));
+             sounds(3, {"Sound/Interface/QuestNew.flac", "war3mapImported\\horn.wav",
+                        "Units/Human/Footman/Attack.flac"}));
     setEntry(entries, "war3mapSkin.txt", "[Default]\r\n");
     setEntry(entries, "war3map.j", script132());
+    return entries;
+}
+
+std::vector<ArchiveEntry> meleeMap132() {
+    std::vector<ArchiveEntry> entries = map132();
+    setEntry(entries, "war3map.j", meleeScript132());
     return entries;
 }
 

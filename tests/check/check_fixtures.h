@@ -56,14 +56,25 @@ std::string sounds(std::int32_t version, const std::vector<std::string>& paths);
 // An object data file of `version` without objects.
 std::string objectData(std::int32_t version);
 
+// The script of a melee map as the 1.32 editor writes it for 24 slots: units
+// made with skins, enemy start-location priorities, the setup of the 24
+// slots; nothing that a full conversion leaves for 1.26 to reject.
+std::string meleeScript132();
+
 // The entries of a clean map as the 1.26 editor saves it: the seven files the
 // run converts in their 1.26 layouts, and a script.
 std::vector<mapbuilder::ArchiveEntry> map126();
+
+// The catalogue texts of a run: BlzDoNothingNew is a 1.32 action 1.26 lacks.
+std::string catalogueText132();
+std::string catalogueText126();
 
 // A map as the 1.32 editor saves it: 24 slots, the tree trigger layout,
 // skins, camera rotation, a version 3 sound list with a 1.32 asset, start
 // locations and a unit of players 12 to 23, a skin text file, a script.
 std::vector<mapbuilder::ArchiveEntry> map132();
+// The same map with the melee script.
+std::vector<mapbuilder::ArchiveEntry> meleeMap132();
 
 // The script of a map that calls nothing 1.26 lacks.
 std::string script126();

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "    call SetPlayerController(Player(0xC), MAP_CONTROL_USER)",
                   "    //call SetPlayerController(Player(0xC), MAP_CONTROL_USER)",
                   "SetupSlotCallCommented SetPlayerController"},
+        SetupCase{"PlayerArgumentInDollarHex", "InitCustomPlayerSlots", true,
+                  "    call SetPlayerRacePreference(Player($c), RACE_PREF_HUMAN)",
+                  "    //call SetPlayerRacePreference(Player($c), RACE_PREF_HUMAN)",
+                  "SetupSlotCallCommented SetPlayerRacePreference"},
         // A leading zero is octal: 014 is 12, 013 is 11.
         SetupCase{"PlayerArgumentInOctal", "InitCustomPlayerSlots", true,
                   "    call SetPlayerRaceSelectable(Player(014), true)",
