@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs one converter the way the pipeline does (a stream over a copy of the
-// entry, the converter, the new contents) and reports the bytes read and
+// entry, the converter, the new contents taken out) and reports the bytes read and
 // written per second.
 
 #include <benchmark/benchmark.h>
@@ -12,13 +12,17 @@
 
 namespace w3x::bench {
 
-template <typename Converter>
-void runConverter(benchmark::State& state, const std::string& input, Converter convert) {
+// `beforeEach` runs at the start of every iteration (to pause the timing
+// around work that is not the converter's, for instance).
+template <typename Converter, typename BeforeEach = void (*)()>
+void runConverter(benchmark::State& state, const std::string& input, Converter convert,
+                  BeforeEach beforeEach = [] {}) {
     std::size_t written = 0;
     for (auto _ : state) {
+        beforeEach();
         CStreamReader stream(input);
         convert(stream);
-        const std::string output = stream.contents();
+        const std::string output = stream.takeContents();
         written = output.size();
         benchmark::DoNotOptimize(output.data());
     }

@@ -1,5 +1,6 @@
 #include "synthetic.h"
 
+#include <cstdio>
 #include <string>
 
 #include "mapbuilder/byte_writer.h"
@@ -111,6 +112,20 @@ std::string synthesizeCustomText(int triggers) {
     return w.bytes();
 }
 
+std::string synthesizeCustomScripts(int triggers, int bytesEach) {
+    ByteWriter w;
+    w.u32(0x80000004u).i32(1).text("// the map's own script").i32(1000).text(std::string(999, 'h'));
+    for (int t = 0; t < triggers; ++t) {
+        std::string text = "function Trig_" + std::to_string(t) + "_Actions takes nothing returns nothing\n";
+        while (static_cast<int>(text.size()) < bytesEach) {
+            text += "    call CreateNUnitsAtLoc(1, 'hfoo', Player(12), GetUnitLoc(GetTriggerUnit()), 270.0)\n";
+        }
+        text += "endfunction\n";
+        w.i32(static_cast<int>(text.size()) + 1).text(text);
+    }
+    return w.bytes();
+}
+
 std::string synthesizeDoodads(int doodads) {
     ByteWriter w;
     w.raw("W3do").i32(8).i32(11).i32(doodads);
@@ -200,6 +215,52 @@ std::string synthesizeCatalogue(bool for132) {
            "[TriggerCalls]\n"
            "GetUnitLoc=0,0,location,unit\n"
            "GetTriggerUnit=0,1,unit\n";
+}
+
+std::string synthesizeTriggerData(int functions, bool for132) {
+    // What the synthetic trigger files call comes first (the first definition
+    // of a name wins), then the sections of an editor's file, each definition
+    // followed by the hidden lines the editor keeps beside it.
+    std::string text = "//===================================================\n"
+                       "// Trigger data, generated for the benchmarks\n"
+                       "//===================================================\n";
+    text += synthesizeCatalogue(for132);
+    text += "[TriggerCategories]\n";
+    for (int c = 0; c < 40; ++c) {
+        text += "TC_CATEGORY" + std::to_string(c) + "=WESTRING_TRIGCAT_" + std::to_string(c) +
+                ",ReplaceableTextures\\WorldEditUI\\Actions-Category" + std::to_string(c) + "\n";
+    }
+    text += "[TriggerTypes]\n// Defines all trigger variable types\n";
+    for (int t = 0; t < 120; ++t) {
+        text += "type" + std::to_string(t) + "=1,1,1,WESTRING_TRIGTYPE_type" + std::to_string(t) + ",handle\n";
+    }
+    text += "[TriggerParams]\n";
+    for (int slot = 0; slot < (for132 ? 24 : 12); ++slot) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d", slot);
+        text += std::string("Player") + name + "=0,player,Player(" + std::to_string(slot) + "),WESTRING_PLAYER" +
+                name + "\n";
+        text += std::string("Color") + name + "=0,playercolor,PLAYER_COLOR_" + name + ",WESTRING_COLOR" + name + "\n";
+    }
+    for (int p = 0; p < functions / 4; ++p) {
+        text += "Preset" + std::to_string(p) + "=0,presettype,PRESET_VALUE_" + std::to_string(p) +
+                ",WESTRING_PRESET_" + std::to_string(p) + "\n";
+    }
+    const auto section = [&](const char* name, const char* prefix, int count, const char* arguments) {
+        text += std::string("[") + name + "]\n// " + name + " of the editor\n";
+        for (int f = 0; f < count; ++f) {
+            const std::string key = prefix + std::to_string(f);
+            text += key + "=0," + arguments + "\n";
+            text += "_" + key + "_Defaults=_,_,GetTriggerUnit,Player00,_\n";
+            text += "_" + key + "_Category=TC_CATEGORY" + std::to_string(f % 40) + "\n";
+            if (f % 3 == 0) text += "_" + key + "_Limits=_,_,0,_,_,_\n";
+        }
+    };
+    section("TriggerEvents", "TriggerRegisterEvent", functions / 8, "trigger,unit,unitevent");
+    section("TriggerConditions", "OperatorCompare", functions / 8, "integer,ComparisonOperator,integer");
+    section("TriggerActions", "ActionNumber", functions / 2, "integer,unitcode,player,location,degree");
+    section("TriggerCalls", "CallNumber", functions / 4, "1,unit,integer,player");
+    return text;
 }
 
 }  // namespace w3x::bench

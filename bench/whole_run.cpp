@@ -1,9 +1,13 @@
 // The whole run against the archive work alone, on a large synthetic map.
 //
-//   w3x126-bench-run [RUNS] [--keep]
+//   w3x126-bench-run [RUNS] [--keep] [--trigger-heavy] [--binary PATH]
 //
 // With --keep the map, its catalogues and the last converted copy stay in
-// the printed folder, for profiling the tool on them;
+// the printed folder, for profiling the tool on them. --trigger-heavy builds
+// a map shaped like a real trigger-heavy one instead: 2.7 MB of map files of
+// which a 2 MB trigger file, 8 MB of imports, and catalogues of an editor's
+// size (about 1 MB each). --binary runs another build of the tool on the same
+// map, to compare two builds;
 //
 //   w3x126-bench-run --archive-only MAP
 //
@@ -135,26 +139,44 @@ int main(int argc, char** argv) {
     }
     int runs = 5;
     bool keep = false;
+    bool triggerHeavy = false;
+    std::string binary = W3X126_BINARY;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--keep") {
             keep = true;
+        } else if (std::string(argv[i]) == "--trigger-heavy") {
+            triggerHeavy = true;
+        } else if (std::string(argv[i]) == "--binary" && i + 1 < argc) {
+            binary = argv[++i];
         } else {
             runs = std::max(1, std::atoi(argv[i]));
         }
     }
-    const std::string binary = W3X126_BINARY;
     const std::string dir = std::filesystem::temp_directory_path() / ("w3x126-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
-    std::vector<ArchiveEntry> entries = {
-        {"war3map.w3i", w3x::bench::synthesizeMapInfo(200, 200)},
-        {"war3map.wtg", w3x::bench::synthesizeTriggers(1000, 30)},
-        {"war3map.wct", w3x::bench::synthesizeCustomText(1000)},
-        {"war3mapUnits.doo", w3x::bench::synthesizeUnits(25000)},
-        {"war3map.doo", w3x::bench::synthesizeDoodads(110000)},
-        {"war3map.w3c", w3x::bench::synthesizeCameras(1000)},
-        {"war3map.w3u", w3x::bench::synthesizeUnitObjects(5000)},
-    };
+    std::vector<ArchiveEntry> entries;
+    if (triggerHeavy) {
+        entries = {
+            {"war3map.w3i", w3x::bench::synthesizeMapInfo(20, 20)},
+            {"war3map.wtg", w3x::bench::synthesizeTriggers(350, 30)},
+            {"war3map.wct", w3x::bench::synthesizeCustomText(350)},
+            {"war3mapUnits.doo", w3x::bench::synthesizeUnits(1200)},
+            {"war3map.doo", w3x::bench::synthesizeDoodads(6000)},
+            {"war3map.w3c", w3x::bench::synthesizeCameras(50)},
+            {"war3map.w3u", w3x::bench::synthesizeUnitObjects(300)},
+        };
+    } else {
+        entries = {
+            {"war3map.w3i", w3x::bench::synthesizeMapInfo(200, 200)},
+            {"war3map.wtg", w3x::bench::synthesizeTriggers(1000, 30)},
+            {"war3map.wct", w3x::bench::synthesizeCustomText(1000)},
+            {"war3mapUnits.doo", w3x::bench::synthesizeUnits(25000)},
+            {"war3map.doo", w3x::bench::synthesizeDoodads(110000)},
+            {"war3map.w3c", w3x::bench::synthesizeCameras(1000)},
+            {"war3map.w3u", w3x::bench::synthesizeUnitObjects(5000)},
+        };
+    }
     std::size_t convertedBytes = 0;
     std::size_t largestEntry = 0;
     for (const ArchiveEntry& e : entries) {
@@ -163,14 +185,16 @@ int main(int argc, char** argv) {
     }
     // The converted entries compress to about a fifth in the archive; imports
     // make up the rest of about 64 MB.
-    const std::size_t importBytes = (64u << 20) - convertedBytes / 5;
+    const std::size_t importBytes = triggerHeavy ? (8u << 20) : (64u << 20) - convertedBytes / 5;
     for (unsigned i = 0; i < 11; ++i) {
         entries.push_back({"war3mapImported\\file" + std::to_string(i) + ".bin", incompressible(importBytes / 11, i)});
     }
     const std::string map = dir + "/bench.w3x";
     w3x::mapbuilder::buildArchive(map, entries, {});
-    writeFile(dir + "/TriggerData_JNGP_32.txt", w3x::bench::synthesizeCatalogue(true));
-    writeFile(dir + "/TriggerData_JNGP_26.txt", w3x::bench::synthesizeCatalogue(false));
+    writeFile(dir + "/TriggerData_JNGP_32.txt", triggerHeavy ? w3x::bench::synthesizeTriggerData(5000, true)
+                                                             : w3x::bench::synthesizeCatalogue(true));
+    writeFile(dir + "/TriggerData_JNGP_26.txt", triggerHeavy ? w3x::bench::synthesizeTriggerData(5000, false)
+                                                             : w3x::bench::synthesizeCatalogue(false));
     const auto mapBytes = std::filesystem::file_size(map);
     // The archive work runs in a forked child, which would count these pages
     // as its own.

@@ -2,12 +2,27 @@
 // which functions take 0, 1, 2 or 3 parameters and some names exist only in
 // the 1.32 one. The first byte chooses the versions (editor below and above
 // the 24-player threshold among them).
+//
+// The output is not a fixed point under the catalogues of the first
+// conversion, by design: a function that 1.26 does not know is replaced by a
+// note ("\nTrigger: <trigger>\nFunction: <name>") that no TriggerData file
+// lists, so a second conversion would stop at the first note as a missing
+// function. What does hold is what the 1.26 editor sees: with the 1.26
+// catalogue, extended by the notes the first conversion wrote (each without
+// parameters, which is how they were written), as both catalogues, the output
+// reads to its last byte and converts to itself. Every other name in it must
+// be one the 1.26 catalogue knows, or the second conversion turns it into a
+// note and the bytes differ.
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "driver/messages.h"
 #include "fuzz_support.h"
 #include "triggers/catalogue.h"
 #include "triggers/catalogue_set.h"
+#include "triggers/trigger_model.h"
 #include "triggers/triggers.h"
 
 namespace {
@@ -24,20 +39,64 @@ constexpr const char kOnlyIn132[] =
     "[TriggerActions]\nBlzAction=1,unit,integer\n"
     "[TriggerCalls]\nBlzCall=1,0,integer,unit\n";
 
-void installCatalogues() {
-    static const bool installed = [] {
-        std::istringstream for126(kCatalogue126);
-        std::istringstream for132(std::string(kCatalogue126) + kOnlyIn132);
-        w3x::setCatalogues(w3x::parseTriggerData(for132), w3x::parseTriggerData(for126));
-        return true;
-    }();
-    (void)installed;
+w3x::TriggerCatalogue parse(const std::string& text) {
+    std::istringstream input(text);
+    return w3x::parseTriggerData(input);
+}
+
+const w3x::TriggerCatalogue& catalogue126() {
+    static const w3x::TriggerCatalogue catalogue = parse(kCatalogue126);
+    return catalogue;
+}
+
+const w3x::TriggerCatalogue& catalogue132() {
+    static const w3x::TriggerCatalogue catalogue = parse(std::string(kCatalogue126) + kOnlyIn132);
+    return catalogue;
+}
+
+bool isNote(const std::string& name) { return name.starts_with(w3x::messages::kReplacedTrigger.view()); }
+
+void collectNotes(const w3x::Parameter& parameter, w3x::TriggerCatalogue& notes) {
+    if (parameter.hasCall != 0 && isNote(parameter.callName)) notes.try_emplace(parameter.callName, 0);
+    for (const w3x::Parameter& argument : parameter.arguments) collectNotes(argument, notes);
+    if (parameter.arrayIndex) collectNotes(*parameter.arrayIndex, notes);
+}
+
+void collectNotes(const w3x::Eca& eca, w3x::TriggerCatalogue& notes) {
+    if (isNote(eca.functionName)) notes.try_emplace(eca.functionName, 0);
+    for (const w3x::Parameter& parameter : eca.parameters) collectNotes(parameter, notes);
+    for (const w3x::Eca& child : eca.children) collectNotes(child, notes);
+}
+
+// The 1.26 catalogue and every note in the trigger model.
+w3x::TriggerCatalogue catalogueWithNotes() {
+    w3x::TriggerCatalogue catalogue = catalogue126();
+    for (const w3x::Trigger& trigger : w3x::triggerModel().triggers) {
+        for (const w3x::Eca& eca : trigger.ecas) collectNotes(eca, catalogue);
+    }
+    return catalogue;
+}
+
+// The classic reader after the magic and the version, which must be 7.
+void readConverted(w3x::CStreamReader& stream) {
+    stream.skip(4);
+    if (stream.readInt() != w3x::kWtgVersion7) w3x::fuzz::violated("the converted file is not format version 7");
+    w3x::readClassicTriggers(stream, w3x::kWtgVersion7);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    installCatalogues();
-    w3x::fuzz::convertQuietly(w3x::fuzz::takeVersionsAndFile(data, size), w3x::convertTriggers);
+    using namespace w3x::fuzz;
+    w3x::setCatalogues(catalogue132(), catalogue126());
+    const Outcome first = convertOnce(takeVersionsAndFile(data, size), w3x::convertTriggers);
+    if (!first.converted) return 0;
+    requireOutput(first);
+
+    const w3x::TriggerCatalogue seenBy126 = catalogueWithNotes();
+    w3x::setCatalogues(seenBy126, seenBy126);
+    setVersionsOf126Map();
+    requireReadsExactly(first.output, readConverted);
+    requireFixedPoint(first.output, w3x::convertTriggers);
     return 0;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on), replays the kept crash inputs, then fuzzes
-# every target for a bounded time. Any crash, leak, sanitizer report, timeout
-# or oversized allocation fails the script.
+# UndefinedBehaviorSanitizer on), replays the kept inputs of
+# fuzz/regressions/NAME/, then fuzzes every target for a bounded time. Any
+# crash, leak, sanitizer report, timeout, oversized allocation or violated
+# oracle (a converter that does not accept its own output, or writes it
+# differently the second time: fuzz_support.h) fails the script.
 #
 #   FUZZ_SECONDS   seconds per target (default 20)
 set -euo pipefail
@@ -12,11 +14,13 @@ seconds=${FUZZ_SECONDS:-20}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DW3X126_FUZZ=ON -DW3X126_BUILD_TESTS=OFF -DW3X126_WERROR=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
-# Seeds: the sample map's files, before and after conversion, each behind
-# every version selector byte that the converter targets read first.
+# Seeds: the sample map's files, before and after conversion, and the
+# target's own descriptions in fuzz/seeds/NAME/, each behind every version
+# selector byte that the converter targets read first.
 seed_files() {
+  ls fuzz/seeds/"$1"/*.desc 2>/dev/null || true
   case "$1" in
     mapinfo) echo samples/sample132/map/war3map.w3i.desc samples/sample132/expected/war3map.w3i.desc ;;
     triggers) echo samples/sample132/map/war3map.wtg.desc samples/sample132/expected/war3map.wtg.desc ;;
@@ -130,8 +134,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
   fi
 
   options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1)
+  if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
   if [ -d "fuzz/regressions/$name" ] && [ -n "$(ls -A "fuzz/regressions/$name")" ]; then
-    echo "== $name: replaying kept crash inputs"
+    echo "== $name: replaying kept inputs"
     "$target" "${options[@]}" "fuzz/regressions/$name"/*
   fi
   echo "== $name: fuzzing for $seconds s"

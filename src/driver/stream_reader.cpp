@@ -8,38 +8,17 @@ namespace w3x {
 
 namespace {
 
+using detail::BufferAreas;
+
 std::uint32_t loadLittleEndian32(const unsigned char* b) {
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-void storeLittleEndian32(std::uint32_t v, unsigned char* b) {
-    b[0] = static_cast<unsigned char>(v);
-    b[1] = static_cast<unsigned char>(v >> 8);
-    b[2] = static_cast<unsigned char>(v >> 16);
-    b[3] = static_cast<unsigned char>(v >> 24);
 }
 
 }  // namespace
 
 CStreamReader::CStreamReader(std::string bytes)
     : std::stringstream(std::move(bytes), std::ios::in | std::ios::out | std::ios::binary) {}
-
-namespace {
-
-// The buffer's get and put areas, which a stream may not touch directly: a
-// value of four bytes or fewer is copied in one step when the area holds it,
-// instead of through the buffer's general (virtual) bulk copy.
-struct BufferAreas : std::streambuf {
-    static char* next(std::streambuf& b) { return (b.*&BufferAreas::gptr)(); }
-    static char* end(std::streambuf& b) { return (b.*&BufferAreas::egptr)(); }
-    static void advance(std::streambuf& b, int n) { (b.*&BufferAreas::gbump)(n); }
-    static char* nextPut(std::streambuf& b) { return (b.*&BufferAreas::pptr)(); }
-    static char* endPut(std::streambuf& b) { return (b.*&BufferAreas::epptr)(); }
-    static void advancePut(std::streambuf& b, int n) { (b.*&BufferAreas::pbump)(n); }
-};
-
-}  // namespace
 
 void CStreamReader::readFixed(unsigned char* out, std::size_t n) {
     if (!good()) {
@@ -58,7 +37,7 @@ void CStreamReader::readFixed(unsigned char* out, std::size_t n) {
     if (got < static_cast<std::streamsize>(n)) setstate(std::ios::eofbit | std::ios::failbit);
 }
 
-std::int32_t CStreamReader::readInt() {
+std::int32_t CStreamReader::readIntNearEnd() {
     unsigned char b[4] = {};
     readFixed(b, 4);
     return static_cast<std::int32_t>(loadLittleEndian32(b));
@@ -87,6 +66,11 @@ std::string CStreamReader::readId() {
 
 std::string CStreamReader::readString() {
     std::string text;
+    readString(text);
+    return text;
+}
+
+void CStreamReader::readString(std::string& text) {
     if (good()) {
         // The usual case, a text whose zero byte lies ahead in the buffer,
         // without the general line reader's per-call set-up.
@@ -96,18 +80,20 @@ std::string CStreamReader::readString() {
         if (next != nullptr && end - next <= std::numeric_limits<int>::max()) {
             const void* zero = std::memchr(next, '\0', static_cast<std::size_t>(end - next));
             if (zero != nullptr) {
-                text.assign(next, static_cast<const char*>(zero));
-                BufferAreas::advance(buffer, static_cast<int>(text.size() + 1));
-                return text;
+                const auto length = static_cast<std::size_t>(static_cast<const char*>(zero) - next);
+                text.assign(next, length);
+                BufferAreas::advance(buffer, static_cast<int>(length + 1));
+                return;
             }
         }
     }
     // Everything else goes through getline with a zero delimiter, which has
     // exactly the text rules: the zero is consumed and not kept, the end of
     // the data sets eof, and taking nothing at all (neither a byte nor the
-    // zero) sets fail as well.
+    // zero) sets fail as well. It leaves the text alone when it reads
+    // nothing, so it starts empty.
+    text.clear();
     std::getline(*this, text, '\0');
-    return text;
 }
 
 void CStreamReader::skip(std::uint32_t n) {
@@ -132,33 +118,23 @@ std::size_t CStreamReader::bytesLeft() {
 }
 
 void CStreamReader::resetForWriting() {
-    str(std::string());
+    // Taking the string out of the buffer and handing it back empty keeps its
+    // capacity, which the buffer then uses as its put area.
+    std::string buffer = std::move(*rdbuf()).str();
+    buffer.clear();
+    rdbuf()->str(std::move(buffer));
     clear();
 }
 
-void CStreamReader::writeRaw(const void* data, std::size_t n) {
-    std::streambuf& buffer = *rdbuf();
-    char* next = BufferAreas::nextPut(buffer);
-    if (n <= 8 && next != nullptr && static_cast<std::size_t>(BufferAreas::endPut(buffer) - next) >= n) {
-        std::memcpy(next, data, n);
-        BufferAreas::advancePut(buffer, static_cast<int>(n));
-        return;
-    }
-    buffer.sputn(static_cast<const char*>(data), static_cast<std::streamsize>(n));
-}
-
-void CStreamReader::writeInt(std::int32_t value) {
-    unsigned char b[4];
-    storeLittleEndian32(static_cast<std::uint32_t>(value), b);
-    writeRaw(b, 4);
+void CStreamReader::writeRawGrowing(const void* data, std::size_t n) {
+    rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(n));
 }
 
 void CStreamReader::writeFloat(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    unsigned char b[4];
-    storeLittleEndian32(bits, b);
-    writeRaw(b, 4);
+    bits = fromLittleEndian(bits);
+    writeRaw(&bits, 4);
 }
 
 void CStreamReader::writeByte(std::uint8_t value) { writeRaw(&value, 1); }
@@ -169,15 +145,17 @@ void CStreamReader::writeId(const std::string& id) {
 }
 
 void CStreamReader::writeString(const std::string& text) {
-    writeRaw(text.data(), text.size());
-    writeByte(0);
+    // c_str() ends in the zero byte the file needs: one copy for both.
+    writeRaw(text.c_str(), text.size() + 1);
 }
 
-std::string CStreamReader::contents() const { return str(); }
+std::string CStreamReader::contents() const { return std::string(rdbuf()->view()); }
+
+std::string_view CStreamReader::contentsView() const { return rdbuf()->view(); }
 
 std::string CStreamReader::takeContents() {
     std::string bytes = std::move(*rdbuf()).str();
-    resetForWriting();
+    clear();
     return bytes;
 }
 

@@ -1,6 +1,9 @@
 #include "triggers/catalogue.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
+#include <istream>
 #include <string>
 
 #include "driver/fatal_error.h"
@@ -13,6 +16,36 @@ namespace {
 
 TriggerCatalogue loaded132;
 TriggerCatalogue loaded126;
+
+// The fewest bytes per definition that the table is sized for at the start.
+constexpr std::size_t kBytesPerDefinition = 64;
+
+// The section whose values start with a return type.
+constexpr std::string_view kCallsSection = "TriggerCalls";
+
+// Everything the stream still holds, in one piece: the parser then works on
+// the text in place instead of copying it line by line. A stream that can
+// tell its size is read in one call; any other in large pieces.
+std::string readWhole(std::istream& input) {
+    std::string text;
+    const std::istream::pos_type start = input.tellg();
+    if (start != std::istream::pos_type(-1) && input.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = input.tellg();
+        input.seekg(start);
+        if (end != std::istream::pos_type(-1) && end >= start) {
+            text.resize(static_cast<std::size_t>(end - start));
+            input.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<std::size_t>(input.gcount()));
+            return text;
+        }
+    }
+    input.clear();
+    char piece[1 << 14];
+    while (input.read(piece, sizeof piece) || input.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(input.gcount()));
+    }
+    return text;
+}
 
 bool isCountedPiece(std::string_view piece) {
     if (piece.empty()) return false;
@@ -42,35 +75,77 @@ TriggerCatalogue loadFile(const std::filesystem::path& fileName, std::string_vie
     return parseTriggerData(file);
 }
 
+std::uint64_t load64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint32_t load32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 }  // namespace
 
+std::size_t CatalogueKeyHash::operator()(std::string_view key) const {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 divided by the golden ratio
+    const auto mix = [](std::uint64_t state, std::uint64_t word) {
+        return (std::rotl(state, 5) ^ word) * kMultiplier;
+    };
+    const char* p = key.data();
+    std::size_t n = key.size();
+    std::uint64_t state = mix(0, n);
+    for (; n >= 8; n -= 8, p += 8) state = mix(state, load64(p));
+    if (n >= 4) {
+        state = mix(state, (static_cast<std::uint64_t>(load32(p)) << 32) | load32(p + n - 4));
+    } else if (n > 0) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+        state = mix(state, (byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1));
+    }
+    // The table reduces the hash modulo a prime: fold the high bits, where
+    // the multiplications leave most of their mixing, into the low ones.
+    return static_cast<std::size_t>(state ^ (state >> 29));
+}
+
 TriggerCatalogue parseTriggerData(std::istream& input) {
+    const std::string text = readWhole(input);
     TriggerCatalogue catalogue;
-    std::string section;
-    std::string line;
-    while (std::getline(input, line)) {
-        // A line that ended at a line feed loses the carriage return before it.
-        if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+    // An editor's TriggerData has a definition for every 150 to 200 bytes
+    // (the rest are comments and hidden companion lines): room for one every
+    // 64 bytes keeps the table from growing while it is filled.
+    catalogue.reserve(text.size() / kBytesPerDefinition);
+    bool inCalls = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // A line ends at a line feed or at the end of the data; one that
+        // ended at a line feed loses the carriage return before it.
+        const std::size_t feed = text.find('\n', start);
+        std::string_view line(text.data() + start, (feed == std::string::npos ? text.size() : feed) - start);
+        start = feed == std::string::npos ? text.size() : feed + 1;
+        if (feed != std::string::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         if (line.empty() || line.front() == '/' || line.front() == ';') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            inCalls = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1) ==
+                      kCallsSection;
             continue;
         }
 
         const std::size_t equals = line.find('=');
         std::string_view key = line;
         std::string_view value = line;
-        if (equals != std::string::npos) {
-            key = std::string_view(line).substr(0, equals);
-            value = std::string_view(line).substr(equals + 1);
+        if (equals != std::string_view::npos) {
+            key = line.substr(0, equals);
+            value = line.substr(equals + 1);
         }
         if (!key.empty() && key.front() == '_') continue;
 
         std::int32_t count = countPieces(value);
         // A call's first counted piece is its return type, not a parameter.
-        if (count != 0 && section == "TriggerCalls") --count;
+        if (count != 0 && inCalls) --count;
         catalogue.try_emplace(std::string(key), count);
     }
     return catalogue;

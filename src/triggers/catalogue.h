@@ -33,9 +33,16 @@
 namespace w3x {
 
 // Hashes keys and the names looked up alike, so a lookup needs no copy.
+// Names are short identifiers (most under 32 bytes) looked up once or twice
+// for every entry and parameter of a trigger file: the hash takes eight
+// bytes a step, multiplying and rotating them into the state, and the last
+// one to seven bytes in one overlapping load.
 struct CatalogueKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    // Not noexcept on purpose: the table then keeps each key's hash beside
+    // it and compares those before the names, instead of hashing every
+    // name it walks past again.
+    std::size_t operator()(std::string_view key) const;
 };
 
 // Key (exact bytes, case-sensitive) to parameter count. For functions the

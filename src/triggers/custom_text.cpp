@@ -20,21 +20,22 @@ constexpr std::int32_t kWctVersion0 = 0;
 constexpr std::int32_t kWctVersion1 = 1;
 
 // An entry without text is its size alone.
-constexpr std::size_t kMinEntryBytes = 4;
+constexpr std::size_t kMinEntryBytes = CStreamReader::kIntBytes;
 
 // The header of versions 0 and 1 (classic) or sub-versions 0 and 1 (newer),
 // which are alike.
 void readHeader(CStreamReader& stream, std::int32_t version) {
     if (version == kWctVersion0) return;
     if (version != kWctVersion1) fatalError(messages::kWctUnknownVersion);
-    model.headerComment = stream.readString();
+    stream.readString(model.headerComment);
     model.headerTextSize = stream.readInt();
-    if (model.headerTextSize != 0) model.headerText = stream.readString();
+    if (model.headerTextSize != 0) stream.readString(model.headerText);
 }
 
+// One trigger's text: its size, and the text when the size is not 0.
 void readEntry(CStreamReader& stream, CustomTextEntry& entry) {
     entry.size = stream.readInt();
-    if (entry.size != 0) entry.text = stream.readString();
+    if (entry.size != 0) stream.readString(entry.text);
 }
 
 }  // namespace
@@ -54,9 +55,8 @@ void readCustomTextTriggers(CStreamReader& stream) {
         }
     } else {
         readHeader(stream, version);
-        const std::int32_t count = readRecordCount(stream, kMinEntryBytes);
-        model.entries.resize(static_cast<std::size_t>(count));
-        for (CustomTextEntry& entry : model.entries) readEntry(stream, entry);
+        readCountedList(stream, kMinEntryBytes, model.entries,
+                        [&](CustomTextEntry& entry) { readEntry(stream, entry); });
     }
     requireCompleteRead(stream);
 }

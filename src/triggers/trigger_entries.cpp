@@ -1,7 +1,9 @@
 #include "triggers/trigger_entries.h"
 
 #include <cassert>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
@@ -21,28 +23,24 @@ constexpr std::int32_t kPresetParameter = 0;
 // the format; an editor never goes beyond a few dozen levels.
 constexpr int kMaxNestingDepth = 512;
 
+// 1.26 has player slots 0 to 11; the 1.29 editor added 12 to 23.
+constexpr int kSlotsIn126 = 12;
+
+// The numbered presets: a name of exactly this length with this prefix ends
+// in a two-digit slot number.
+struct NumberedPreset {
+    std::string_view prefix;
+    std::size_t length;
+};
+constexpr NumberedPreset kNumberedPresets[] = {{"Player", 8}, {"Force", 7}, {"Color", 7}};
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool hasPrefix(const std::string& value, std::string_view prefix) {
-    return value.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The preset names that carry a player slot number in their last two
-// characters: Player00..Player23, Force01.., Color00...
 bool isNumberedPreset(const std::string& value) {
-    if (value.size() == 8 && hasPrefix(value, "Player")) return true;
-    if (value.size() == 7 && hasPrefix(value, "Force")) return true;
-    if (value.size() == 7 && hasPrefix(value, "Color")) return true;
+    for (const NumberedPreset& preset : kNumberedPresets) {
+        if (value.size() == preset.length && value.compare(0, preset.prefix.size(), preset.prefix) == 0) return true;
+    }
     return false;
-}
-
-// What stands in the converted map for a function 1.26 does not know.
-std::string replacementText(const std::string& triggerName, const std::string& functionName) {
-    std::string text(messages::kReplacedTrigger.view());
-    text += triggerName;
-    text += messages::kReplacedFunction.view();
-    text += functionName;
-    return text;
 }
 
 // The number of parameters the 1.32 editor gives the function; the file cannot
@@ -59,10 +57,6 @@ std::int32_t parametersOf(const std::string& functionName) {
 
 bool knownTo126(const std::string& name) { return parameterCount(catalogue126(), name) != -1; }
 
-void recordDisabled(const std::string& triggerName, const std::string& name) {
-    triggerModel().disabledEntries.push_back(DisabledEntry{triggerName, name});
-}
-
 // Every entry and parameter starts with a check that the data has not run
 // out, and none is read deeper than the nesting limit.
 void startRecord(CStreamReader& stream, int depth) {
@@ -76,14 +70,67 @@ void requireWholeName(CStreamReader& stream) {
     if (!stream.good()) fatalError(messages::kWtgEnd);
 }
 
+// The rule for a function or call that 1.26 lacks: its arguments go, its
+// name becomes the note, and the entry holding it is disabled.
+void replaceUnknownFunction(const std::string& triggerName, std::string& name, std::vector<Parameter>& arguments,
+                            Eca& eca) {
+    disableEntry(eca, triggerName, name);
+    arguments.clear();
+    name = replacementText(triggerName, name);
+}
+
+// Reads `count` parameters of `eca` into `list`.
+void readParameters(CStreamReader& stream, const std::string& triggerName, Eca& eca, std::vector<Parameter>& list,
+                    std::int32_t count, std::int32_t v, int depth) {
+    list.resize(static_cast<std::size_t>(count));
+    for (Parameter& parameter : list) readParameter(stream, triggerName, eca, parameter, v, depth);
+}
+
+// A call inside a parameter: its kind, the function called, whether its
+// arguments follow, and the arguments (as many as the 1.32 catalogue says).
+void readCall(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter, std::int32_t v,
+              int depth) {
+    parameter.callKind = stream.readInt();
+    stream.readString(parameter.callName);
+    requireWholeName(stream);
+    parameter.hasArguments = stream.readInt();
+    // A call without arguments is never looked up, whatever its name.
+    if (parameter.hasArguments == 0) return;
+    readParameters(stream, triggerName, eca, parameter.arguments, parametersOf(parameter.callName), v, depth + 1);
+    if (!knownTo126(parameter.callName)) {
+        replaceUnknownFunction(triggerName, parameter.callName, parameter.arguments, eca);
+    }
+}
+
 }  // namespace
 
 std::size_t minEcaBytes(std::int32_t v, bool nested) {
+    constexpr std::size_t kInt = CStreamReader::kIntBytes;
     // kind, function name (its zero byte), isEnabled
-    std::size_t bytes = 4 + 1 + 4;
-    if (nested) bytes += 4;             // groupIndex
-    if (v == kWtgVersion7) bytes += 4;  // childCount
+    std::size_t bytes = kInt + CStreamReader::kMinTextBytes + kInt;
+    if (nested) bytes += kInt;             // groupIndex
+    if (v == kWtgVersion7) bytes += kInt;  // childCount
     return bytes;
+}
+
+std::string replacementText(const std::string& triggerName, const std::string& functionName) {
+    std::string text;
+    text.reserve(messages::kReplacedTrigger.view().size() + triggerName.size() +
+                 messages::kReplacedFunction.view().size() + functionName.size());
+    text += messages::kReplacedTrigger.view();
+    text += triggerName;
+    text += messages::kReplacedFunction.view();
+    text += functionName;
+    return text;
+}
+
+void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name) {
+    eca.isEnabled = 0;
+    triggerModel().disabledEntries.push_back(DisabledEntry{triggerName, name});
+}
+
+void lowerPresetSlot(std::string& value, std::int32_t editorVersion) {
+    if (editorVersion >= kEditorVersion24Players && isNumberedPreset(value)) renumberPreset(value);
 }
 
 void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, std::int32_t v, bool nested,
@@ -92,25 +139,17 @@ void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, st
     eca.kind = stream.readInt();
     eca.isChild = nested;
     eca.groupIndex = nested ? stream.readInt() : 0;
-    eca.functionName = stream.readString();
+    stream.readString(eca.functionName);
     requireWholeName(stream);
     eca.isEnabled = stream.readInt();
 
-    eca.parameters.resize(static_cast<std::size_t>(parametersOf(eca.functionName)));
-    for (Parameter& parameter : eca.parameters) {
-        readParameter(stream, triggerName, eca, parameter, v, depth + 1);
-    }
-    if (!knownTo126(eca.functionName)) {
-        recordDisabled(triggerName, eca.functionName);
-        eca.parameters.clear();
-        eca.isEnabled = 0;
-        eca.functionName = replacementText(triggerName, eca.functionName);
-    }
+    readParameters(stream, triggerName, eca, eca.parameters, parametersOf(eca.functionName), v, depth + 1);
+    if (!knownTo126(eca.functionName)) replaceUnknownFunction(triggerName, eca.functionName, eca.parameters, eca);
 
     if (v == kWtgVersion7) {
-        eca.childCount = readRecordCount(stream, minEcaBytes(v, true), messages::kWtgEnd);
-        eca.children.resize(static_cast<std::size_t>(eca.childCount));
-        for (Eca& child : eca.children) readEca(stream, triggerName, child, v, true, depth + 1);
+        eca.childCount = readCountedList(
+            stream, minEcaBytes(v, true), eca.children,
+            [&](Eca& child) { readEca(stream, triggerName, child, v, true, depth + 1); }, messages::kWtgEnd);
     } else {
         eca.childCount = 0;
     }
@@ -120,36 +159,15 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
                    std::int32_t v, int depth) {
     startRecord(stream, depth);
     parameter.kind = stream.readInt();
-    parameter.value = stream.readString();
+    stream.readString(parameter.value);
     if (parameter.kind == kPresetParameter) {
-        if (mapEditorVersion() >= kEditorVersion24Players && isNumberedPreset(parameter.value)) {
-            renumberPreset(parameter.value);
-        }
-        if (!knownTo126(parameter.value)) {
-            recordDisabled(triggerName, parameter.value);
-            eca.isEnabled = 0;
-        }
+        lowerPresetSlot(parameter.value, mapEditorVersion());
+        if (!knownTo126(parameter.value)) disableEntry(eca, triggerName, parameter.value);
     }
 
     parameter.hasCall = stream.readInt();
     if (parameter.hasCall != 0) {
-        parameter.callKind = stream.readInt();
-        parameter.callName = stream.readString();
-        requireWholeName(stream);
-        parameter.hasArguments = stream.readInt();
-        // A call without arguments is never looked up, whatever its name.
-        if (parameter.hasArguments != 0) {
-            parameter.arguments.resize(static_cast<std::size_t>(parametersOf(parameter.callName)));
-            for (Parameter& argument : parameter.arguments) {
-                readParameter(stream, triggerName, eca, argument, v, depth + 1);
-            }
-            if (!knownTo126(parameter.callName)) {
-                recordDisabled(triggerName, parameter.callName);
-                parameter.arguments.clear();
-                parameter.callName = replacementText(triggerName, parameter.callName);
-                eca.isEnabled = 0;
-            }
-        }
+        readCall(stream, triggerName, eca, parameter, v, depth);
         parameter.callTrailer = v == kWtgVersion7 ? stream.readInt() : 0;
     }
 
@@ -167,7 +185,7 @@ void renumberPreset(std::string& value) {
     int number = first - '0';
     if (isDigit(second)) number = number * 10 + (second - '0');
     value.resize(value.size() - 2);
-    if (number >= 12) number -= 12;
+    if (number >= kSlotsIn126) number -= kSlotsIn126;
     if (number < 10) value += '0';
     value += std::to_string(number);
 }

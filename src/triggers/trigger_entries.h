@@ -58,6 +58,21 @@ void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, st
 void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter,
                    std::int32_t v, int depth);
 
+// The rules that make an entry loadable by 1.26, applied by the readers:
+//
+// The text that stands in the converted map for a function 1.26 does not
+// know: "\nTrigger: <trigger>\nFunction: <function>".
+std::string replacementText(const std::string& triggerName, const std::string& functionName);
+
+// Disables the entry because of `name`, a function, call or preset 1.26
+// lacks, and records it in triggerModel().disabledEntries.
+void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name);
+
+// For a map from an editor with 24 player slots, a player, force or colour
+// preset of slot 12 to 23 becomes the one of slot 0 to 11 (renumberPreset);
+// other values and maps from older editors keep the value.
+void lowerPresetSlot(std::string& value, std::int32_t editorVersion);
+
 // The last two characters of a preset name as a player number: 12 and above
 // lose 12 and the number is written back with two digits ("Player17" becomes
 // "Player05", "Player5x" becomes "Player05"). A name whose next-to-last

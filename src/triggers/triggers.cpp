@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
@@ -16,6 +17,9 @@ namespace {
 
 TriggerModel model;
 
+constexpr std::size_t kInt = CStreamReader::kIntBytes;
+constexpr std::size_t kText = CStreamReader::kMinTextBytes;
+
 // The value the classic layout holds between the categories and the
 // variables; the readers skip it.
 constexpr std::int32_t kValueAfterCategories = 2;
@@ -27,7 +31,12 @@ constexpr std::int32_t kCommentElement = 16;
 constexpr std::int32_t kScriptElement = 32;
 constexpr std::int32_t kVariableElement = 64;
 
+// The tree header: four values, five blocks of value lists, three values.
+constexpr std::uint32_t kTreeLeadingValues = 4;
 constexpr int kTreeHeaderBlocks = 5;
+constexpr int kTreeValuesAfterBlocks = 3;
+// A variable of the tree layout has two values more than the classic record.
+constexpr int kTreeVariableExtraValues = 2;
 
 enum class Layout { Classic, Tree };
 
@@ -35,25 +44,33 @@ std::size_t onlyIn7(std::int32_t v, std::size_t bytes) { return v == kWtgVersion
 
 // The fewest bytes each record can occupy (every text at least its zero
 // byte), for checking the counts in front of the lists.
-std::size_t minCategoryBytes(std::int32_t v) { return 4 + 1 + onlyIn7(v, 4); }
+std::size_t minCategoryBytes(std::int32_t v) { return kInt + kText + onlyIn7(v, kInt); }
 std::size_t minVariableBytes(std::int32_t v, Layout layout) {
-    return 1 + 1 + 4 + 4 + onlyIn7(v, 4) + 4 + 1 + (layout == Layout::Tree ? 8 : 0);
+    const std::size_t classic = kText + kText + kInt + kInt + onlyIn7(v, kInt) + kInt + kText;
+    return classic + (layout == Layout::Tree ? kTreeVariableExtraValues * kInt : 0);
 }
-std::size_t minTriggerBytes(std::int32_t v) { return 1 + 1 + onlyIn7(v, 4) + 4 * 4 + 4 + 4; }
+std::size_t minTriggerBytes(std::int32_t v) {
+    // name, description, isComment (v 7), four flags, categoryIndex, ecaCount
+    return kText + kText + onlyIn7(v, kInt) + 4 * kInt + kInt + kInt;
+}
 
-// A variable of a type that 1.26 does not know keeps its values, but its
-// flag is cleared.
-TriggerVariable readVariable(CStreamReader& stream, std::int32_t v) {
-    TriggerVariable variable;
-    variable.name = stream.readString();
-    variable.typeName = stream.readString();
-    variable.flag = stream.readInt();
-    if (parameterCount(catalogue126(), variable.typeName) == -1) variable.flag = 0;
+// A variable record, alike in both layouts: name, type, flag, array flag,
+// array size (v 7), initialised flag, initial value.
+void readVariable(CStreamReader& stream, TriggerVariable& variable, std::int32_t v) {
+    stream.readString(variable.name);
+    stream.readString(variable.typeName);
+    variable.flag = variableFlagFor126(variable.typeName, stream.readInt());
     variable.isArray = stream.readInt();
     variable.arraySize = v == kWtgVersion7 ? stream.readInt() : 1;
     variable.isInitialized = stream.readInt();
-    variable.initialValue = stream.readString();
-    return variable;
+    stream.readString(variable.initialValue);
+}
+
+// A variable of the tree layout: the classic record and two values 1.26 has
+// no field for.
+void readTreeVariable(CStreamReader& stream, TriggerVariable& variable, std::int32_t v) {
+    readVariable(stream, variable, v);
+    for (int i = 0; i < kTreeVariableExtraValues; ++i) stream.readInt();  // ignored
 }
 
 void writeVariable(CStreamReader& stream, const TriggerVariable& variable) {
@@ -66,12 +83,21 @@ void writeVariable(CStreamReader& stream, const TriggerVariable& variable) {
     stream.writeString(variable.initialValue);
 }
 
-// The trigger record; in the tree layout categoryIndex holds the parent
-// element's id until the elements have all been read.
+// A category of the classic layout: its number, name and comment flag (v 7).
+void readClassicCategory(CStreamReader& stream, TriggerCategory& category, std::int32_t v) {
+    category.index = stream.readInt();
+    stream.readString(category.name);
+    category.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
+}
+
+// The trigger record: name, description, comment flag (v 7), one more value
+// in the tree layout, four flags, the category and the entries. In the tree
+// layout categoryIndex holds the parent element's id until the elements have
+// all been read.
 Trigger readTrigger(CStreamReader& stream, std::int32_t v, Layout layout) {
     Trigger trigger;
-    trigger.name = stream.readString();
-    trigger.description = stream.readString();
+    stream.readString(trigger.name);
+    stream.readString(trigger.description);
     trigger.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
     if (layout == Layout::Tree) stream.readInt();  // ignored
     trigger.isEnabled = stream.readInt();
@@ -79,9 +105,9 @@ Trigger readTrigger(CStreamReader& stream, std::int32_t v, Layout layout) {
     trigger.isInitiallyOff = stream.readInt();
     trigger.runOnMapInit = stream.readInt();
     trigger.categoryIndex = stream.readInt();
-    trigger.ecaCount = readRecordCount(stream, minEcaBytes(v, false), messages::kWtgEnd);
-    trigger.ecas.resize(static_cast<std::size_t>(trigger.ecaCount));
-    for (Eca& eca : trigger.ecas) readEca(stream, trigger.name, eca, v, false);
+    trigger.ecaCount = readCountedList(
+        stream, minEcaBytes(v, false), trigger.ecas,
+        [&](Eca& eca) { readEca(stream, trigger.name, eca, v, false); }, messages::kWtgEnd);
     return trigger;
 }
 
@@ -98,17 +124,80 @@ void writeTrigger(CStreamReader& stream, const Trigger& trigger) {
     for (const Eca& eca : trigger.ecas) writeEca(stream, eca);
 }
 
-// Five blocks of int32 lists that 1.26 has no use for. A block that claims
-// more values than the file holds is damage, not a reason to read on.
-void skipTreeHeaderBlocks(CStreamReader& stream) {
+// The tree header after the sub-version: four values, five blocks (a value,
+// a count n, n values) and three values, none of which 1.26 has a use for. A
+// block that claims more values than the file holds is damage, not a reason
+// to read on; a negative count means no values.
+void skipTreeHeader(CStreamReader& stream) {
+    stream.skip(kTreeLeadingValues * kInt);
     for (int block = 0; block < kTreeHeaderBlocks; ++block) {
         stream.readInt();  // ignored
         const std::int32_t n = stream.readInt();
         if (stream.fail()) fatalError(messages::kWtgEnd);
         if (n > 0) {
-            requireRecordsFit(stream, n, 4);
-            stream.skip(static_cast<std::uint32_t>(n) * 4);
+            requireRecordsFit(stream, n, kInt);
+            stream.skip(static_cast<std::uint32_t>(n) * kInt);
         }
+    }
+    for (int i = 0; i < kTreeValuesAfterBlocks; ++i) stream.readInt();  // ignored
+}
+
+// The root element, which stands for the map itself and comes before the
+// others: two values, the map's name, two values and, in sub-version 7, one
+// more. 1.26 keeps none of it.
+void skipRootElement(CStreamReader& stream, std::int32_t v) {
+    stream.readInt();
+    stream.readInt();
+    stream.readString();
+    stream.readInt();
+    stream.readInt();
+    if (v == kWtgVersion7) stream.readInt();
+}
+
+// Element id of each category to its number in the flat list.
+using CategoryNumbers = std::unordered_map<std::int32_t, std::int32_t>;
+
+// A category element: its id, name, comment flag (v 7), the id of its parent
+// and one more value. It becomes the next top-level category; a later
+// category with the same id takes the id over.
+void readTreeCategory(CStreamReader& stream, std::int32_t v, CategoryNumbers& categoryOfElement) {
+    const std::int32_t id = stream.readInt();
+    TriggerCategory category;
+    category.index = static_cast<std::int32_t>(model.categories.size());
+    stream.readString(category.name);
+    category.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
+    stream.readInt();  // the parent: the flat list has none
+    stream.readInt();  // ignored
+    categoryOfElement[id] = category.index;
+    model.categories.push_back(std::move(category));
+}
+
+// A variable element: an id, the name and the parent. The variables
+// themselves came before the elements.
+void skipVariableElement(CStreamReader& stream) {
+    stream.readInt();
+    stream.readString();
+    stream.readInt();
+}
+
+// One element of the tree after the root: its kind, then what the kind
+// holds. Trigger, comment and script elements all become triggers; an
+// element of a kind not listed holds nothing more.
+void readTreeElement(CStreamReader& stream, std::int32_t v, CategoryNumbers& categoryOfElement) {
+    switch (stream.readInt()) {
+        case kCategoryElement:
+            readTreeCategory(stream, v, categoryOfElement);
+            break;
+        case kTriggerElement:
+        case kCommentElement:
+        case kScriptElement:
+            model.triggers.push_back(readTrigger(stream, v, Layout::Tree));
+            break;
+        case kVariableElement:
+            skipVariableElement(stream);
+            break;
+        default:
+            break;
     }
 }
 
@@ -116,96 +205,50 @@ void skipTreeHeaderBlocks(CStreamReader& stream) {
 
 TriggerModel& triggerModel() { return model; }
 
+std::int32_t variableFlagFor126(const std::string& typeName, std::int32_t flag) {
+    return parameterCount(catalogue126(), typeName) == -1 ? 0 : flag;
+}
+
+std::int32_t flatCategoryIndex(const std::unordered_map<std::int32_t, std::int32_t>& categoryOfElement,
+                               std::int32_t parentId) {
+    const auto found = categoryOfElement.find(parentId);
+    return found == categoryOfElement.end() ? 0 : found->second;
+}
+
 void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
     model = TriggerModel{};
-    stream.skip(16);
-    skipTreeHeaderBlocks(stream);
-    for (int i = 0; i < 3; ++i) stream.readInt();  // ignored
-
-    const std::int32_t variableCount = readRecordCount(stream, minVariableBytes(v, Layout::Tree), messages::kWtgEnd);
-    model.variables.reserve(static_cast<std::size_t>(variableCount));
-    for (std::int32_t i = 0; i < variableCount; ++i) {
-        model.variables.push_back(readVariable(stream, v));
-        stream.readInt();  // ignored
-        stream.readInt();  // ignored
-    }
+    skipTreeHeader(stream);
+    readCountedList(stream, minVariableBytes(v, Layout::Tree), model.variables,
+                    [&](TriggerVariable& variable) { readTreeVariable(stream, variable, v); }, messages::kWtgEnd);
 
     // The element count includes the root element, which comes first.
     const std::int32_t elementCount = stream.readInt();
-    stream.readInt();
-    stream.readInt();
-    stream.readString();
-    stream.readInt();
-    stream.readInt();
-    if (v == kWtgVersion7) stream.readInt();
+    skipRootElement(stream, v);
 
-    // Element id of each category to its number in the flat list; a later
-    // category with the same id takes the id over.
-    std::unordered_map<std::int32_t, std::int32_t> categoryOfElement;
+    CategoryNumbers categoryOfElement;
     for (std::int32_t element = 1; element < elementCount; ++element) {
         if (stream.eof()) fatalError(messages::kWtgEndWhileParsing);
         // A skip past the end fails without reaching the end of the data.
         if (stream.fail()) fatalError(messages::kWtgEnd);
-
-        const std::int32_t kind = stream.readInt();
-        switch (kind) {
-            case kCategoryElement: {
-                const std::int32_t id = stream.readInt();
-                TriggerCategory category;
-                category.index = static_cast<std::int32_t>(model.categories.size());
-                category.name = stream.readString();
-                category.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
-                stream.readInt();  // the parent: the flat list has none
-                stream.readInt();  // ignored
-                categoryOfElement[id] = category.index;
-                model.categories.push_back(std::move(category));
-                break;
-            }
-            case kTriggerElement:
-            case kCommentElement:
-            case kScriptElement:
-                model.triggers.push_back(readTrigger(stream, v, Layout::Tree));
-                break;
-            case kVariableElement:
-                stream.readInt();
-                stream.readString();
-                stream.readInt();
-                break;
-            default:
-                break;
-        }
+        readTreeElement(stream, v, categoryOfElement);
     }
 
-    // A parent that is no category (the root, a missing id) means category 0.
-    for (Trigger& trigger : model.triggers) trigger.categoryIndex = categoryOfElement[trigger.categoryIndex];
+    for (Trigger& trigger : model.triggers) {
+        trigger.categoryIndex = flatCategoryIndex(categoryOfElement, trigger.categoryIndex);
+    }
 
     requireCompleteRead(stream, messages::kWtgEnd);
 }
 
 void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
     model = TriggerModel{};
-
-    const std::int32_t categoryCount = readRecordCount(stream, minCategoryBytes(v), messages::kWtgEnd);
-    model.categories.resize(static_cast<std::size_t>(categoryCount));
-    for (TriggerCategory& category : model.categories) {
-        category.index = stream.readInt();
-        category.name = stream.readString();
-        category.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
-    }
-
+    readCountedList(stream, minCategoryBytes(v), model.categories,
+                    [&](TriggerCategory& category) { readClassicCategory(stream, category, v); }, messages::kWtgEnd);
     stream.readInt();  // the value after the categories
-
-    const std::int32_t variableCount =
-        readRecordCount(stream, minVariableBytes(v, Layout::Classic), messages::kWtgEnd);
-    model.variables.reserve(static_cast<std::size_t>(variableCount));
-    for (std::int32_t i = 0; i < variableCount; ++i) model.variables.push_back(readVariable(stream, v));
-
-    const std::int32_t triggerCount = readRecordCount(stream, minTriggerBytes(v), messages::kWtgEnd);
-    model.triggers.reserve(static_cast<std::size_t>(triggerCount));
-    for (std::int32_t i = 0; i < triggerCount; ++i) {
-        model.triggers.push_back(readTrigger(stream, v, Layout::Classic));
-    }
-
+    readCountedList(stream, minVariableBytes(v, Layout::Classic), model.variables,
+                    [&](TriggerVariable& variable) { readVariable(stream, variable, v); }, messages::kWtgEnd);
+    readCountedList(stream, minTriggerBytes(v), model.triggers,
+                    [&](Trigger& trigger) { trigger = readTrigger(stream, v, Layout::Classic); }, messages::kWtgEnd);
     requireCompleteRead(stream, messages::kWtgEnd);
 }
 
@@ -230,7 +273,7 @@ void writeTriggers(CStreamReader& stream) {
 }
 
 void convertTriggers(CStreamReader& stream) {
-    stream.skip(4);  // the magic, whatever it says
+    stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
     const std::int32_t version = stream.readInt();
     if (version == kNewerLayoutMarker) {
         const std::int32_t subVersion = stream.readInt();

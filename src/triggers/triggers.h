@@ -37,6 +37,8 @@
 // triggers.
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
@@ -47,6 +49,17 @@ namespace w3x {
 // fill triggerModel().
 void readTreeTriggers(CStreamReader& stream, std::int32_t v);
 void readClassicTriggers(CStreamReader& stream, std::int32_t v);
+
+// The rules of the readers that change values:
+//
+// A variable keeps its flag when 1.26 knows its type, and loses it (0)
+// otherwise; its values stay.
+std::int32_t variableFlagFor126(const std::string& typeName, std::int32_t flag);
+// The flat category of a tree trigger: the number the category element
+// `parentId` got (categoryOfElement maps element ids to numbers), or 0 when
+// the parent is no category (the root, a missing id).
+std::int32_t flatCategoryIndex(const std::unordered_map<std::int32_t, std::int32_t>& categoryOfElement,
+                               std::int32_t parentId);
 
 // Writes triggerModel() in the classic layout, format version 7.
 void writeTriggers(CStreamReader& stream);

@@ -160,6 +160,27 @@ TEST(StreamWrite, ResetClearsFlagsAndContents) {
     EXPECT_EQ(stream.contents(), "\x07\0\0\0"s);
 }
 
+// The reset keeps the old bytes' buffer for the new ones: none of the old
+// bytes may show through, whether the new contents are shorter than the old,
+// as long, or outgrow the buffer.
+TEST(StreamWrite, NewContentsAfterResetHoldOnlyWhatWasWritten) {
+    const std::string old(1000, 'x');
+    for (const std::size_t written : {std::size_t{0}, std::size_t{3}, old.size(), old.size() + 1, 5 * old.size()}) {
+        CStreamReader stream(old);
+        stream.skip(10);
+        stream.resetForWriting();
+        std::string expected;
+        for (std::size_t i = 0; i < written; ++i) {
+            const auto byte = static_cast<std::uint8_t>(i % 251);
+            stream.writeByte(byte);
+            expected += static_cast<char>(byte);
+        }
+        EXPECT_EQ(stream.contentsView(), expected) << written;
+        EXPECT_EQ(stream.takeContents(), expected) << written;
+        EXPECT_EQ(stream.contents(), "") << written;
+    }
+}
+
 TEST(StreamWrite, UntouchedStreamHandsBackItsBytes) {
     const std::string bytes = "\0\x01\xff rest"s;
     CStreamReader stream(bytes);

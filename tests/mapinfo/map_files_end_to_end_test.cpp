@@ -8,8 +8,8 @@
 
 #include "mapbuilder/byte_writer.h"
 #include "mapbuilder/mpq_builder.h"
-#include "mapinfo/bytes_match.h"
 #include "mapinfo/w3i_samples.h"
+#include "support/bytes_match.h"
 #include "support/end_to_end.h"
 
 namespace w3x::testing {

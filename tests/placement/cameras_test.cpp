@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "mapbuilder/byte_writer.h"
-#include "run_converter.h"
+#include "support/byte_difference.h"
+#include "support/in_process.h"
 
 namespace w3x::testing {
 namespace {

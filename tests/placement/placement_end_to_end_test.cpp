@@ -10,8 +10,9 @@
 
 #include "mapbuilder/byte_writer.h"
 #include "mapbuilder/mpq_builder.h"
-#include "run_converter.h"
+#include "support/byte_difference.h"
 #include "support/end_to_end.h"
+#include "support/in_process.h"
 
 namespace w3x::testing {
 namespace {

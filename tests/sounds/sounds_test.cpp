@@ -14,7 +14,7 @@
 #include "mapbuilder/byte_writer.h"
 #include "mapbuilder/description.h"
 #include "mapbuilder/manifest.h"
-#include "mapinfo/bytes_match.h"
+#include "support/bytes_match.h"
 #include "support/end_to_end.h"
 #include "support/in_process.h"
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -448,6 +449,61 @@ INSTANTIATE_TEST_SUITE_P(
                       PresetCase{"NoEditorVersion", 0, 0, "Player12", "Player12", 0},
                       PresetCase{"NegativeEditorVersion", -1, 0, "Player12", "Player12", 0}),
     [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The value rules on their own
+
+struct FlagCase {
+    const char* name;
+    const char* typeName;
+    std::int32_t flag;
+    std::int32_t expected;
+};
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class VariableFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(VariableFlags, ClearedWhen126LacksTheType) {
+    const FlagCase& c = GetParam();
+    installTestCatalogues();
+    EXPECT_EQ(variableFlagFor126(c.typeName, c.flag), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, VariableFlags,
+                         ::testing::Values(FlagCase{"KnownTypeKeepsFlag", "integer", 1, 1},
+                                           FlagCase{"KnownTypeKeepsAnyValue", "real", -7, -7},
+                                           FlagCase{"NewTypeLosesFlag", "framehandle", 1, 0},
+                                           FlagCase{"UnknownTypeLosesFlag", "nosuchtype", 5, 0},
+                                           // Names are exact bytes: case counts.
+                                           FlagCase{"CaseMatters", "Integer", 1, 0},
+                                           FlagCase{"EmptyType", "", 1, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+struct ParentCase {
+    const char* name;
+    std::int32_t parentId;
+    std::int32_t expected;
+};
+
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatCategories : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(FlatCategories, TriggerJoinsItsParentCategory) {
+    // Category elements 10 and 11 became categories 0 and 1; the id 12 was
+    // taken over by a later category, number 3.
+    const std::unordered_map<std::int32_t, std::int32_t> categoryOfElement = {{10, 0}, {11, 1}, {12, 3}};
+    EXPECT_EQ(flatCategoryIndex(categoryOfElement, GetParam().parentId), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, FlatCategories,
+                         ::testing::Values(ParentCase{"FirstCategory", 10, 0}, ParentCase{"NestedCategory", 11, 1},
+                                           ParentCase{"IdTakenOver", 12, 3},
+                                           // The root and any id no category has: category 0.
+                                           ParentCase{"Root", 0, 0}, ParentCase{"MissingId", 999, 0},
+                                           ParentCase{"NegativeId", -1, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Damaged and unknown files
