@@ -466,7 +466,7 @@ void surveyScript(const MapEntries& entries, MapSurvey& survey) {
             break;
         }
     }
-    if (!bytes) return;
+    if (!bytes || hasLuaScript(survey)) return;
     script.findings = script::planScript(*bytes, script::ScriptContext{survey.playerSlotsAbove11}).findings;
     // Without the players of war3map.w3i (a format the converter does not
     // take) nothing is known about the slots.
