@@ -80,6 +80,13 @@ std::string executableFolder();
 // holds the file open, at the run's next stopIfInterrupted.
 void handleInterruptions();
 
+// A scratch folder of the run's own (the check report's full conversion),
+// which an interruption also removes: the named files in it, then the folder.
+// On Windows the run's own cleanup does it, as it unwinds from
+// stopIfInterrupted. Forgotten again by forgetScratchFolder.
+void removeOnInterruption(const std::string& folder, const std::vector<std::string>& files);
+void forgetScratchFolder();
+
 // Thrown by stopIfInterrupted; the run catches it once it has released
 // everything (the archive closed, the temporary deleted) and calls
 // exitInterrupted.

@@ -29,6 +29,11 @@ constexpr char kCompactionSuffix[] = ".tmp";  // StormLib compacts through NAME.
 char gTemporary[PATH_MAX];
 char gCompactionFile[PATH_MAX + sizeof kCompactionSuffix];
 volatile sig_atomic_t gHasTemporary = 0;
+// A scratch folder and the files it may hold, each path zero-terminated one
+// after the other, the folder last.
+constexpr std::size_t kScratchPaths = 4;
+char gScratch[kScratchPaths + 1][PATH_MAX];
+volatile sig_atomic_t gScratchPaths = 0;
 // The terminal's settings while "pause" has it in single-key mode.
 termios gTerminal{};
 volatile sig_atomic_t gTerminalChanged = 0;
@@ -37,6 +42,13 @@ extern "C" void onTerminationSignal(int signal) {
     if (gHasTemporary) {
         ::unlink(gTemporary);
         ::unlink(gCompactionFile);
+    }
+    for (sig_atomic_t i = 0; i < gScratchPaths; ++i) {
+        if (i + 1 < gScratchPaths) {
+            ::unlink(gScratch[i]);
+        } else {
+            ::rmdir(gScratch[i]);
+        }
     }
     if (gTerminalChanged) ::tcsetattr(STDIN_FILENO, TCSANOW, &gTerminal);
     ::_exit(128 + signal);
@@ -218,6 +230,27 @@ void handleInterruptions() {
         if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void removeOnInterruption(const std::string& folder, const std::vector<std::string>& files) {
+    const TerminationBlocked blocked;
+    gScratchPaths = 0;
+    std::size_t count = 0;
+    for (const std::string& path : files) {
+        if (count == kScratchPaths || path.size() >= PATH_MAX) continue;
+        path.copy(gScratch[count], path.size());
+        gScratch[count][path.size()] = '\0';
+        ++count;
+    }
+    if (folder.size() >= PATH_MAX) return;  // too long to remember: left as it is
+    folder.copy(gScratch[count], folder.size());
+    gScratch[count][folder.size()] = '\0';
+    gScratchPaths = static_cast<sig_atomic_t>(count + 1);
+}
+
+void forgetScratchFolder() {
+    const TerminationBlocked blocked;
+    gScratchPaths = 0;
 }
 
 void stopIfInterrupted() {}

@@ -201,6 +201,11 @@ void handleInterruptions() {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
+// The run removes its scratch folder itself as it unwinds from
+// stopIfInterrupted; nothing to remember here.
+void removeOnInterruption(const std::string&, const std::vector<std::string>&) {}
+void forgetScratchFolder() {}
+
 void stopIfInterrupted() {
     if (gInterruption != 0) throw Interrupted{};
 }

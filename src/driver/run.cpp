@@ -210,6 +210,7 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
+        platform::forgetScratchFolder();
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -230,17 +231,21 @@ int checkRun(const Options& options) {
         const ScratchFolder scratch;
         const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
         const std::filesystem::path copy = scratch.path() / input.filename();
+        const std::string copyPath = asToolPath(copy);
+        platform::removeOnInterruption(asToolPath(scratch.path()), {copyPath, convertedCopyPath(copyPath)});
         std::error_code failed;
         std::filesystem::copy_file(input, copy, failed);
         if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
         Options conversion = options;
-        conversion.mapPath = asToolPath(copy);
+        conversion.mapPath = copyPath;
         convertMap(conversion);
-        return checkMap(convertedCopyPath(*conversion.mapPath), true);
+        return checkMap(convertedCopyPath(copyPath), true);
     } catch (const FatalError& error) {
         printLine(error.message());
     } catch (const std::exception&) {
         printLine(messages::kUnexpectedFailure);
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
     }
     return kCheckMapUnreadable;
 }

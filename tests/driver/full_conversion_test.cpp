@@ -4,6 +4,9 @@
 // exit statuses before and after.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -229,44 +232,82 @@ TEST(FullConversion, PlainRunLeavesScriptAndSoundsAlone) {
     }
 }
 
-std::set<std::string> scratchFolders() {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("w3x126-check-")) found.insert(name);
+// The runs of a test take their scratch folders from a temporary folder of
+// the test's own, which then tells what they leave behind. (Each test runs in
+// a process of its own, and the tool asks TMPDIR for the system's folder.)
+class PrivateTemporaryFolder {
+public:
+    explicit PrivateTemporaryFolder(const Workspace& ws) : path_(ws.path("tmp")) {
+        std::filesystem::create_directory(path_);
+        ::setenv("TMPDIR", path_.c_str(), 1);
     }
-    return found;
-}
+    ~PrivateTemporaryFolder() { ::unsetenv("TMPDIR"); }
+    PrivateTemporaryFolder(const PrivateTemporaryFolder&) = delete;
+    PrivateTemporaryFolder& operator=(const PrivateTemporaryFolder&) = delete;
+
+    std::set<std::string> contents() const {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    }
+
+private:
+    std::string path_;
+};
 
 // --check writes nothing and never pauses; its status says what it found.
 // With --full it reports on the map a full conversion would make, which it
 // makes in a scratch folder that is gone afterwards.
 TEST(CheckRun, StatusesAndNothingLeftBehind) {
     Workspace ws;
+    const PrivateTemporaryFolder scratch(ws);
     writeSampleCatalogues(ws);
     ws.buildMap("Sample.w3x", sampleEntries(), {.hm3wHeader = true});
     ws.writeFile("not-a-map.w3x", "these bytes are no archive");
     const std::set<std::string> filesBefore = ws.files();
-    const std::set<std::string> scratchBefore = scratchFolders();
 
     struct Case {
         std::vector<std::string> args;
         int status;
     };
     const std::vector<Case> cases = {
-        {{"--check", "Sample.w3x"}, 1},              // a 1.32 map: errors the conversions fix
-        {{"Sample.w3x", "--check", "--full"}, 1},    // what --full leaves: a frame native and type
+        {{"--check", "Sample.w3x"}, 1},            // a 1.32 map: errors the conversions fix
+        {{"Sample.w3x", "--check", "--full"}, 1},  // what --full leaves: a frame native and type
         {{"--check", "not-a-map.w3x"}, 2},
+        {{"--check", "--full", "not-a-map.w3x"}, 2},
         {{"--check", "missing.w3x"}, 2},
+        {{"--check", "--full", "missing.w3x"}, 2},
     };
     for (const Case& c : cases) {
         const RunResult run = runTool(ws, c.args);
         EXPECT_EQ(run.exitStatus, c.status) << c.args[0] << " " << c.args[1] << "\n" << run.output;
         EXPECT_FALSE(contains(run.output, pauseLine())) << run.output;
         EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(scratch.contents(), std::set<std::string>{});
     }
     EXPECT_EQ(ws.files(), filesBefore);
-    EXPECT_EQ(scratchFolders(), scratchBefore);
+}
+
+// An interrupted --check --full leaves no scratch folder behind either: the
+// 1.32 catalogue is a named pipe nobody writes, so the conversion in the
+// scratch folder waits there until the signal comes.
+TEST(CheckRun, InterruptedFullCheckLeavesNoScratchFolder) {
+    Workspace ws;
+    const PrivateTemporaryFolder scratch(ws);
+    ASSERT_EQ(::mkfifo(ws.path("TriggerData_JNGP_32.txt").c_str(), 0644), 0);
+    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
+    ws.buildMap("Sample.w3x", sampleEntries());
+
+    BackgroundRun run(ws, {"--check", "--full", "Sample.w3x"});
+    ASSERT_TRUE(run.waitUntil(
+        [&] { return contains(run.outputSoFar(), win1251("Чтение данных о триггерах 1.32...")); }, 60000))
+        << run.outputSoFar();
+    ASSERT_EQ(scratch.contents().size(), 1u);
+    run.signal(SIGINT);
+    EXPECT_EQ(run.wait().exitStatus, 128 + SIGINT);
+    EXPECT_EQ(scratch.contents(), std::set<std::string>{});
 }
 
 }  // namespace
