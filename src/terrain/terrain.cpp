@@ -14,10 +14,10 @@ constexpr std::string_view kMagic = "W3E!";
 
 // A tileset id.
 constexpr std::size_t kTilesetIdBytes = 4;
-// Ground height, water level, texture and flags byte, texture details,
-// cliff and layer byte.
+// Every editor before 2.0.3: ground height, water level, texture and flags
+// byte, texture details, cliff and layer byte.
 constexpr std::size_t kCornerBytes11 = 7;
-// The texture and flags widened to a uint16.
+// 2.0.3: the texture and flags widened to a uint16.
 constexpr std::size_t kCornerBytes12 = 8;
 
 // Version 11's texture and flags byte.
@@ -35,17 +35,6 @@ bool knownVersion(std::int32_t version) { return version == kTerrainVersion11 ||
 
 std::size_t cornerBytes(std::int32_t version) {
     return version == kTerrainVersion12 ? kCornerBytes12 : kCornerBytes11;
-}
-
-std::uint16_t readUint16(CStreamReader& stream) {
-    const std::uint16_t low = stream.readByte();
-    const std::uint16_t high = stream.readByte();
-    return static_cast<std::uint16_t>(low | (high << 8));
-}
-
-void writeUint16(CStreamReader& stream, std::uint16_t value) {
-    stream.writeByte(static_cast<std::uint8_t>(value & 0xFF));
-    stream.writeByte(static_cast<std::uint8_t>(value >> 8));
 }
 
 void readTilesetIds(CStreamReader& stream, std::vector<std::string>& ids) {
@@ -99,9 +88,21 @@ std::size_t cornerCount(CStreamReader& stream) {
     return static_cast<std::size_t>(corners);
 }
 
+// A corner starts with its ground height and water level, two int16 values
+// read as the one int32 they make together (the reads of four bytes are the
+// stream's fast ones: a large map has a quarter of a million corners).
+void readHeights(CStreamReader& stream, TerrainCorner& c) {
+    const auto both = static_cast<std::uint32_t>(stream.readInt());
+    c.groundHeight = static_cast<std::uint16_t>(both & 0xFFFF);
+    c.waterLevel = static_cast<std::uint16_t>(both >> 16);
+}
+
+void writeHeights(CStreamReader& stream, const TerrainCorner& c) {
+    stream.writeInt(static_cast<std::int32_t>(c.groundHeight | (static_cast<std::uint32_t>(c.waterLevel) << 16)));
+}
+
 void readCorner11(CStreamReader& stream, TerrainCorner& c) {
-    c.groundHeight = readUint16(stream);
-    c.waterLevel = readUint16(stream);
+    readHeights(stream, c);
     const std::uint8_t textureAndFlags = stream.readByte();
     c.groundTexture = textureAndFlags & kTextureMask11;
     c.flags = static_cast<std::uint8_t>(textureAndFlags >> kFlagsShift11);
@@ -109,22 +110,23 @@ void readCorner11(CStreamReader& stream, TerrainCorner& c) {
     c.cliffAndLayer = stream.readByte();
 }
 
+// The texture and flags, the texture details and the cliff byte are the
+// corner's second four bytes, read as one int32 too.
 void readCorner12(CStreamReader& stream, TerrainCorner& c) {
-    c.groundHeight = readUint16(stream);
-    c.waterLevel = readUint16(stream);
-    const std::uint16_t textureAndFlags = readUint16(stream);
+    readHeights(stream, c);
+    const auto rest = static_cast<std::uint32_t>(stream.readInt());
+    const auto textureAndFlags = static_cast<std::uint16_t>(rest & 0xFFFF);
     c.groundTexture = static_cast<std::uint8_t>(textureAndFlags & kTextureMask12);
     c.flags = static_cast<std::uint8_t>((textureAndFlags >> kFlagsShift12) & kFlagsMask);
     c.unknownBits = static_cast<std::uint8_t>(textureAndFlags >> kUnknownBitsShift12);
-    c.textureDetails = stream.readByte();
-    c.cliffAndLayer = stream.readByte();
+    c.textureDetails = static_cast<std::uint8_t>((rest >> 16) & 0xFF);
+    c.cliffAndLayer = static_cast<std::uint8_t>(rest >> 24);
 }
 
 // Version 11 only: version11Obstacle has made sure that the texture fits its
 // four bits and that no bit is left that the byte has no place for.
 void writeCorner11(CStreamReader& stream, const TerrainCorner& c) {
-    writeUint16(stream, c.groundHeight);
-    writeUint16(stream, c.waterLevel);
+    writeHeights(stream, c);
     stream.writeByte(static_cast<std::uint8_t>(c.groundTexture | (c.flags << kFlagsShift11)));
     stream.writeByte(c.textureDetails);
     stream.writeByte(c.cliffAndLayer);
