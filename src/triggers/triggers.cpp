@@ -35,6 +35,8 @@ constexpr std::int32_t kVariableElement = 64;
 constexpr std::uint32_t kTreeLeadingValues = 4;
 constexpr int kTreeHeaderBlocks = 5;
 constexpr int kTreeValuesAfterBlocks = 3;
+// Version 4 has no array size field: every variable has the size 1.
+constexpr std::int32_t kArraySizeBefore7 = 1;
 // A variable of the tree layout has two values more than the classic record.
 constexpr int kTreeVariableExtraValues = 2;
 
@@ -49,9 +51,11 @@ std::size_t minVariableBytes(std::int32_t v, Layout layout) {
     const std::size_t classic = kText + kText + kInt + kInt + onlyIn7(v, kInt) + kInt + kText;
     return classic + (layout == Layout::Tree ? kTreeVariableExtraValues * kInt : 0);
 }
+// isEnabled, isCustomText, isInitiallyOff, runOnMapInit.
+constexpr std::size_t kTriggerFlags = 4;
 std::size_t minTriggerBytes(std::int32_t v) {
-    // name, description, isComment (v 7), four flags, categoryIndex, ecaCount
-    return kText + kText + onlyIn7(v, kInt) + 4 * kInt + kInt + kInt;
+    // name, description, isComment (v 7), the flags, categoryIndex, ecaCount
+    return kText + kText + onlyIn7(v, kInt) + kTriggerFlags * kInt + kInt + kInt;
 }
 
 // A variable record, alike in both layouts: name, type, flag, array flag,
@@ -61,7 +65,7 @@ void readVariable(CStreamReader& stream, TriggerVariable& variable, std::int32_t
     stream.readString(variable.typeName);
     variable.flag = variableFlagFor126(variable.typeName, stream.readInt());
     variable.isArray = stream.readInt();
-    variable.arraySize = v == kWtgVersion7 ? stream.readInt() : 1;
+    variable.arraySize = v == kWtgVersion7 ? stream.readInt() : kArraySizeBefore7;
     variable.isInitialized = stream.readInt();
     stream.readString(variable.initialValue);
 }
