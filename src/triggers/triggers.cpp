@@ -276,20 +276,34 @@ void writeTriggers(CStreamReader& stream) {
     for (const Trigger& trigger : model.triggers) writeTrigger(stream, trigger);
 }
 
-void convertTriggers(CStreamReader& stream) {
+bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {
+    if (version == kNewerLayoutMarker) return subVersion == kWtgVersion4 || subVersion == kWtgVersion7;
+    // 1.31.0 is known to have written only sub-version 7.
+    if (version == kNewerLayoutMarker1310) {
+        return layouts == TriggerLayouts::WithNewerEditors && subVersion == kWtgVersion7;
+    }
+    return version == kWtgVersion4 || version == kWtgVersion7;
+}
+
+void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
     stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
     const std::int32_t version = stream.readInt();
-    if (version == kNewerLayoutMarker) {
-        const std::int32_t subVersion = stream.readInt();
-        if (subVersion != kWtgVersion4 && subVersion != kWtgVersion7) fatalError(messages::kWtgUnknownVersion);
+    const bool tree = isNewerLayoutMarker(layouts, version);
+    const std::int32_t subVersion = tree ? stream.readInt() : 0;
+    if (!triggerVersionReadable(layouts, version, subVersion)) fatalError(messages::kWtgUnknownVersion);
+    if (tree) {
         readTreeTriggers(stream, subVersion);
-    } else if (version == kWtgVersion4 || version == kWtgVersion7) {
-        readClassicTriggers(stream, version);
     } else {
-        fatalError(messages::kWtgUnknownVersion);
+        readClassicTriggers(stream, version);
     }
+}
+
+void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+    readTriggersAccepting(stream, layouts);
     stream.resetForWriting();
     writeTriggers(stream);
 }
+
+void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::Plain); }
 
 }  // namespace w3x
