@@ -123,19 +123,27 @@ void printVersion() {
     }
 }
 
-// The seven entries of a plain run, in their order, on the open archive.
-void convertPlainEntries(ArchiveHandle& archive) {
+// The seven entries of a plain run, in their order, on the open archive. A
+// full conversion gives some of them converters of its own, and a step
+// before one of them.
+void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
     // One handle variable per map file, as each entry's pipeline fills it.
     MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
     std::size_t next = 0;
+    const auto process = [&](const MapEntry& entry, MapEntryHandle& handle) {
+        if (full == nullptr) {
+            processMapFile(archive, handle, entry.name, entry.kind);
+        } else {
+            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind));
+        }
+    };
     for (const MapEntry& entry : kAlwaysConverted) {
-        platform::stopIfInterrupted();
-        processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
+        process(entry, fileHandles[next++]);
     }
     for (const MapEntry& entry : kConvertedWhenPresent) {
-        platform::stopIfInterrupted();
         MapEntryHandle& handle = fileHandles[next++];
-        if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
+        if (full != nullptr) full->beforePlainEntry(archive, entry.name);
+        if (hasMapEntry(archive, entry.name)) process(entry, handle);
     }
 }
 
@@ -164,7 +172,7 @@ void convertMap(const Options& options, const std::string* shownDestination = nu
         // change it, and takes its own steps after them.
         std::optional<FullConversion> full;
         if (options.full) full.emplace(archive, mapPath);
-        convertPlainEntries(archive);
+        convertPlainEntries(archive, full ? &*full : nullptr);
         if (full) full->convertExtraEntries(archive);
         platform::stopIfInterrupted();
         closeMapArchive(archive);
