@@ -22,21 +22,14 @@ void FullConversion::convertExtraEntries(ArchiveHandle& archive) {
     }
 
     // A Lua map has no JASS script to rewrite; the summary says so.
-    const bool lua = survey_.script.luaEntry || survey_.mapInfo.scriptLanguage != 0;
-    if (lua || survey_.script.jassEntry.empty()) return;
+    if (hasLuaScript(survey_) || survey_.script.jassEntry.empty()) return;
 
     const script::ScriptContext context{survey_.playerSlotsAbove11};
     script::ScriptPlan plan;
     MapEntryHandle handle;
     processMapFile(archive, handle, survey_.script.jassEntry,
                    [&](CStreamReader& stream) { script::convertScript(stream, context, plan); });
-
-    counts_.jassScript = true;
-    counts_.callsRewritten = script::countFindings(plan, script::FindingKind::SkinNativeReplaced);
-    counts_.statementsRemoved = script::countFindings(plan, script::FindingKind::PriorityCallRemoved);
-    counts_.statementsCommented = script::countFindings(plan, script::FindingKind::MissingCallCommented) +
-                                  script::countFindings(plan, script::FindingKind::SetupSlotCallCommented);
-    counts_.countsLowered = script::countFindings(plan, script::FindingKind::SetupCountLowered);
+    counts_ = fullConversionCounts(plan);
 }
 
 void FullConversion::printSummary(const std::string& convertedMapPath) const {

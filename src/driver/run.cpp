@@ -139,7 +139,10 @@ void convertPlainEntries(ArchiveHandle& archive) {
     }
 }
 
-void convertMap(const Options& options) {
+// The conversion; `shownDestination`, when given, is the name the summary
+// gives the converted map (the report's full conversion works on a scratch
+// copy, whose name would mean nothing to the user).
+void convertMap(const Options& options, const std::string* shownDestination = nullptr) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
@@ -167,7 +170,7 @@ void convertMap(const Options& options) {
         closeMapArchive(archive);
         platform::stopIfInterrupted();
         copy.putInPlace();
-        if (full) full->printSummary(destination);
+        if (full) full->printSummary(shownDestination != nullptr ? *shownDestination : destination);
     }
 
     printLine(messages::kDone);
@@ -238,8 +241,10 @@ int checkRun(const Options& options) {
         if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
         Options conversion = options;
         conversion.mapPath = copyPath;
-        convertMap(conversion);
-        return checkMap(convertedCopyPath(copyPath), true);
+        const std::string shownDestination = convertedCopyPath(*options.mapPath);
+        convertMap(conversion, &shownDestination);
+        // The report names the map the user gave, not the scratch copy.
+        return checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
     } catch (const FatalError& error) {
         printLine(error.message());
     } catch (const std::exception&) {
