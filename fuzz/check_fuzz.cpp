@@ -2,7 +2,8 @@
 // survey reads versions and headers itself before it hands a file to a
 // converter's reader, and scans trigger files for the converter's notes; any
 // bytes must end in a survey or in one of the tool's messages. Either way the
-// survey must leave the converters' models empty, as it promises, and every
+// survey must leave the converters' models empty, their storage freed, as it
+// promises, and every
 // finding of a survey must make a report line.
 //
 // Input: the first byte chooses the entry (see kEntries), the low bit of the
@@ -103,10 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const w3x::FatalError&) {
         stopped = true;
     }
-    if (!w3x::mapInfo.players.empty() || !w3x::triggerModel().triggers.empty() ||
-        !w3x::triggerModel().disabledEntries.empty() || !w3x::unitModel().units.empty() ||
-        !w3x::doodadModel().doodads.empty() || !w3x::soundModel().sounds.empty() ||
-        !w3x::unitObjectData.customObjects.empty()) {
+    // Storage too: a model that kept its lists' storage would hold it through
+    // the full conversion that follows a survey.
+    if (w3x::mapInfo.players.capacity() != 0 || w3x::triggerModel().triggers.capacity() != 0 ||
+        w3x::triggerModel().disabledEntries.capacity() != 0 || w3x::unitModel().units.capacity() != 0 ||
+        w3x::doodadModel().doodads.capacity() != 0 || w3x::soundModel().sounds.capacity() != 0 ||
+        w3x::unitObjectData.customObjects.capacity() != 0) {
         std::fputs("the survey left a converter's model filled\n", stderr);
         std::abort();
     }

@@ -1,9 +1,11 @@
-// war3map.w3i through the map information converter. The version bytes of
-// the input (format, editor, the game version block) are not kept: the
-// output is always format 25 of editor 6059 without a game version block.
-// So the output is a fixed point, and reading it must publish exactly the
-// versions of a 1.26 map, whatever the input claimed. (The first byte's
-// versions matter little here, since the reader publishes its own.)
+// war3map.w3i through both map information converters: the plain run's and
+// the full conversion's, which also reads the 1.31.0 and 2.0 formats (26, 27,
+// 32, 33). The version bytes of the input (format, editor, the game version
+// block) are not kept: the output is always format 25 of editor 6059 without
+// a game version block. So the output is a fixed point of either converter,
+// and reading it must publish exactly the versions of a 1.26 map, whatever
+// the input claimed. (The first byte's versions matter little here, since the
+// reader publishes its own.)
 
 #include "fuzz_support.h"
 #include "mapinfo/map_info.h"
@@ -22,7 +24,8 @@ void readAndCheckVersions(w3x::CStreamReader& stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    w3x::fuzz::checkConversion(w3x::fuzz::takeVersionsAndFile(data, size), w3x::convertMapInfo,
-                               readAndCheckVersions);
+    const std::string file = w3x::fuzz::takeVersionsAndFile(data, size);
+    w3x::fuzz::checkConversion(file, w3x::convertMapInfo, readAndCheckVersions);
+    w3x::fuzz::checkConversion(file, w3x::convertMapInfoWithNewerEditors, readAndCheckVersions);
     return 0;
 }

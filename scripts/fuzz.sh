@@ -84,6 +84,11 @@ for target in build-fuzz/fuzz/fuzz_*; do
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
   elif [ "$name" = sounds ]; then
     sound_seeds "$corpus"
+  elif [ "$name" = terrain ]; then
+    # The terrain target reads no selector byte either: its own descriptions.
+    for desc in fuzz/seeds/terrain/*.desc; do
+      build-fuzz/w3x126-mapbuild encode "$desc" "$corpus/$(basename "$desc" .desc)"
+    done
   elif [ "$name" = check ]; then
     # The check target takes an entry selector (the order of kEntries in
     # fuzz/check_fuzz.cpp) and a catalogue flag: the sample's files, before

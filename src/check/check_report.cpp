@@ -144,8 +144,6 @@ constexpr std::int32_t kMapInfoFormat1310Last = 27;
 constexpr std::int32_t kMapInfoFormatGameVersion = 27;
 // Format 31 (game 1.32), the newest the converter takes.
 constexpr std::int32_t kMapInfoNewestConverted = 31;
-// The script language field's value for Lua.
-constexpr std::int32_t kScriptLanguageLua = 1;
 
 void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     const MapInfoSurvey& info = survey.mapInfo;
@@ -346,17 +344,13 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
     return true;
 }
 
-bool isLuaMap(const MapSurvey& survey) {
-    return survey.script.luaEntry || survey.mapInfo.scriptLanguage == kScriptLanguageLua;
-}
-
 void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (survey.script.luaEntry) {
         out.add(FindingTag::Error, std::string(text::kLuaEntry.view()));
-    } else if (survey.mapInfo.scriptLanguage == kScriptLanguageLua) {
+    } else if (survey.mapInfo.scriptLanguage != kScriptLanguageJass) {
         out.add(FindingTag::Error, std::string(text::kLuaLanguage.view()));
     }
-    if (isLuaMap(survey)) return;
+    if (hasLuaScript(survey)) return;
     if (survey.script.jassEntry.empty()) {
         out.add(FindingTag::Warning, std::string(text::kNoScript.view()));
         return;
@@ -513,7 +507,7 @@ FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
 
 void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
                       const std::string& convertedMapPath) {
-    if (isLuaMap(inputSurvey)) {
+    if (hasLuaScript(inputSurvey)) {
         printLine(text::kFullLua);
     } else if (!counts.jassScript) {
         printLine(text::kFullNoScript);

@@ -47,8 +47,10 @@ bool hasHm3wHeader(const std::string& mapPath) {
 constexpr std::int32_t kNewestPlacementFormat = 8;
 constexpr std::int32_t kPlacementSubVersion = 11;
 
-// A placement file or sound list without records: read, it leaves the
-// model empty (these models have no other way).
+// A placement file or sound list without records. Its converter reads it,
+// writes it into the stream, which is thrown away, and then empties its
+// model as every converter does, its lists' storage included: the only way
+// these models have (reading alone would keep the storage of the lists).
 std::string fileWithoutRecords(bool placement, bool doodads) {
     CStreamReader stream("");
     stream.resetForWriting();
@@ -69,17 +71,17 @@ std::string fileWithoutRecords(bool placement, bool doodads) {
 
 void emptyUnitModel() {
     CStreamReader stream(fileWithoutRecords(true, false));
-    readUnits(stream);
+    convertUnits(stream);
 }
 
 void emptyDoodadModel() {
     CStreamReader stream(fileWithoutRecords(true, true));
-    readDoodads(stream);
+    convertDoodads(stream);
 }
 
 void emptySoundModel() {
     CStreamReader stream(fileWithoutRecords(false, false));
-    readSounds(stream);
+    convertSounds(stream);
 }
 
 void emptyTriggerModels() {
@@ -464,7 +466,7 @@ void surveyScript(const MapEntries& entries, MapSurvey& survey) {
             break;
         }
     }
-    if (!bytes) return;
+    if (!bytes || hasLuaScript(survey)) return;
     script.findings = script::planScript(*bytes, script::ScriptContext{survey.playerSlotsAbove11}).findings;
     // Without the players of war3map.w3i (a format the converter does not
     // take) nothing is known about the slots.

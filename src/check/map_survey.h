@@ -127,6 +127,16 @@ inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};
 
+// The script language field of war3map.w3i: 0 is JASS, 1 Lua.
+inline constexpr std::int32_t kScriptLanguageJass = 0;
+
+// The map's script is not JASS: war3map.lua is there, or war3map.w3i names
+// another language. The full conversion then has no script to rewrite, and
+// the report says that 1.26 cannot run it.
+inline bool hasLuaScript(const MapSurvey& survey) {
+    return survey.script.luaEntry || survey.mapInfo.scriptLanguage != kScriptLanguageJass;
+}
+
 // Where the survey finds a map's entries: whether the map has one, and its
 // whole bytes (nothing when it has none). An entry that is there but cannot
 // be read stops the survey with a FatalError of the source's.

@@ -176,6 +176,10 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
     replaceMapEntry(archive, fileHandle, entryName, newContent);
 }
 
+void removeMapEntry(ArchiveHandle& archive, const std::string& entryName) {
+    if (!SFileRemoveFile(archive.get(), entryName.c_str(), 0)) entryError(messages::kEntryReplaceFailed, entryName);
+}
+
 void closeMapArchive(ArchiveHandle& archive) {
     if (!SFileCompactArchive(archive.get(), nullptr, false)) fatalError(messages::kCloseFailed);
     // SFileCloseArchive frees the handle whatever it returns.

@@ -84,6 +84,11 @@ using EntryConverter = std::function<void(CStreamReader&)>;
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     const EntryConverter& convert);
 
+// Removes an entry for good (the full conversion's skin files, once merged);
+// stops the run with "Не удалось перезаписать файл " and the quoted name when
+// StormLib cannot.
+void removeMapEntry(ArchiveHandle& archive, const std::string& entryName);
+
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails.
 void closeMapArchive(ArchiveHandle& archive);

@@ -1,12 +1,16 @@
 #pragma once
 
 // The full conversion (w3x126 --full MAP): everything a plain run does, then
-// the two map files that decide whether 1.26 can play the map as it is, not
-// only open it in the editor. The sound list is brought to the version 1.26
+// the map files that decide whether 1.26 can play the map as it is, not only
+// open it in the editor. The sound list is brought to the version 1.26
 // reads, and the map script loses what 1.26 would refuse to compile: the
 // ...WithSkin natives become their 1.26 counterparts, calls 1.26 lacks are
 // commented out, and the script's own player setup follows the slots that
-// the map information conversion removed.
+// the map information conversion removed. Maps of the 1.31.0 and the 1.33
+// to 2.0 editors convert too: their map information and trigger files are
+// read in their own layouts, object data of format 3 (and the skin files
+// those editors split from it) becomes format 2, and terrain of version 12
+// becomes version 11.
 //
 // What the steps do is decided by the same survey of the map that the check
 // report (--check) is made from, taken before the plain entries change the
@@ -26,15 +30,29 @@ public:
     // are loaded by then.
     FullConversion(const ArchiveHandle& archive, const std::string& mapPath);
 
-    // The sound list and the map script, each through the four stages of the
-    // pipeline, when the archive holds them. Runs after the plain entries,
-    // before the archive is compacted.
+    // The converter a file of the plain run gets here: the map information
+    // and trigger files of the 1.31.0 and 2.0 editors are read in their own
+    // layouts; the others as in a plain run.
+    EntryConverter plainEntryConverter(MapFileKind kind) const;
+
+    // What comes before the plain run's step of `entryName`: a war3map.w3u of
+    // format 3, or one with a skin file, is first brought to format 2.
+    void beforePlainEntry(ArchiveHandle& archive, const std::string& entryName);
+
+    // After the plain entries, before the archive is compacted, each through
+    // the four stages of the pipeline when the archive holds it in a version
+    // that needs it: the other six object data files, the terrain, the sound
+    // list and the map script.
     void convertExtraEntries(ArchiveHandle& archive);
 
     // The summary before "Завершено!".
     void printSummary(const std::string& convertedMapPath) const;
 
 private:
+    void convertObjectData(ArchiveHandle& archive, std::size_t kindIndex);
+    void convertTerrainEntry(ArchiveHandle& archive);
+    void convertScriptEntry(ArchiveHandle& archive);
+
     MapSurvey survey_;
     FullConversionCounts counts_;
 };

@@ -99,4 +99,11 @@ inline constexpr auto kVersionCatalogueMissing = encode(u8": не найден")
 // Map information.
 inline constexpr auto kMapTooNew = encode(u8"Версия карты выше 1.32 не поддерживается!");
 
+// Terrain (--full): what a version 12 war3map.w3e holds that version 11, the
+// one 1.26 reads, has no room for.
+inline constexpr auto kTerrainTooManyTileTypes =
+    encode(u8"Ландшафт карты нельзя записать для 1.26: в нём больше 16 типов почвы!");
+inline constexpr auto kTerrainUnknownCornerBits =
+    encode(u8"Ландшафт карты нельзя записать для 1.26: в нём есть данные, которых 1.26 не знает!");
+
 }  // namespace w3x::messages

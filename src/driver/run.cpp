@@ -123,23 +123,34 @@ void printVersion() {
     }
 }
 
-// The seven entries of a plain run, in their order, on the open archive.
-void convertPlainEntries(ArchiveHandle& archive) {
+// The seven entries of a plain run, in their order, on the open archive. A
+// full conversion gives some of them converters of its own, and a step
+// before one of them.
+void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
     // One handle variable per map file, as each entry's pipeline fills it.
     MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
     std::size_t next = 0;
+    const auto process = [&](const MapEntry& entry, MapEntryHandle& handle) {
+        if (full == nullptr) {
+            processMapFile(archive, handle, entry.name, entry.kind);
+        } else {
+            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind));
+        }
+    };
     for (const MapEntry& entry : kAlwaysConverted) {
-        platform::stopIfInterrupted();
-        processMapFile(archive, fileHandles[next++], entry.name, entry.kind);
+        process(entry, fileHandles[next++]);
     }
     for (const MapEntry& entry : kConvertedWhenPresent) {
-        platform::stopIfInterrupted();
         MapEntryHandle& handle = fileHandles[next++];
-        if (hasMapEntry(archive, entry.name)) processMapFile(archive, handle, entry.name, entry.kind);
+        if (full != nullptr) full->beforePlainEntry(archive, entry.name);
+        if (hasMapEntry(archive, entry.name)) process(entry, handle);
     }
 }
 
-void convertMap(const Options& options) {
+// The conversion; `shownDestination`, when given, is the name the summary
+// gives the converted map (the report's full conversion works on a scratch
+// copy, whose name would mean nothing to the user).
+void convertMap(const Options& options, const std::string* shownDestination = nullptr) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
@@ -161,13 +172,13 @@ void convertMap(const Options& options) {
         // change it, and takes its own steps after them.
         std::optional<FullConversion> full;
         if (options.full) full.emplace(archive, mapPath);
-        convertPlainEntries(archive);
+        convertPlainEntries(archive, full ? &*full : nullptr);
         if (full) full->convertExtraEntries(archive);
         platform::stopIfInterrupted();
         closeMapArchive(archive);
         platform::stopIfInterrupted();
         copy.putInPlace();
-        if (full) full->printSummary(destination);
+        if (full) full->printSummary(shownDestination != nullptr ? *shownDestination : destination);
     }
 
     printLine(messages::kDone);
@@ -238,8 +249,10 @@ int checkRun(const Options& options) {
         if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
         Options conversion = options;
         conversion.mapPath = copyPath;
-        convertMap(conversion);
-        return checkMap(convertedCopyPath(copyPath), true);
+        const std::string shownDestination = convertedCopyPath(*options.mapPath);
+        convertMap(conversion, &shownDestination);
+        // The report names the map the user gave, not the scratch copy.
+        return checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
     } catch (const FatalError& error) {
         printLine(error.message());
     } catch (const std::exception&) {

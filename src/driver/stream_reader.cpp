@@ -133,7 +133,7 @@ void CStreamReader::writeRawGrowing(const void* data, std::size_t n) {
 void CStreamReader::writeFloat(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    bits = fromLittleEndian(bits);
+    bits = asLittleEndian(bits);
     writeRaw(&bits, 4);
 }
 

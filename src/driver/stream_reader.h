@@ -71,7 +71,7 @@ public:
                 std::uint32_t value;
                 std::memcpy(&value, next, 4);
                 detail::BufferAreas::advance(buffer, 4);
-                return static_cast<std::int32_t>(fromLittleEndian(value));
+                return static_cast<std::int32_t>(asLittleEndian(value));
             }
         }
         return readIntNearEnd();
@@ -102,7 +102,7 @@ public:
     void resetForWriting();
 
     void writeInt(std::int32_t value) {
-        const std::uint32_t bits = fromLittleEndian(static_cast<std::uint32_t>(value));
+        const std::uint32_t bits = asLittleEndian(static_cast<std::uint32_t>(value));
         writeRaw(&bits, 4);
     }
     void writeFloat(float value);
@@ -124,9 +124,10 @@ public:
     std::string takeContents();
 
 private:
-    // The value of four bytes in file order, on any host: the bytes as
-    // loaded by memcpy, swapped where the host is big-endian.
-    static std::uint32_t fromLittleEndian(std::uint32_t loaded) {
+    // Four bytes between file order and the host's: as they are on a
+    // little-endian host, swapped on a big-endian one (the same swap both
+    // ways, for reads and writes).
+    static std::uint32_t asLittleEndian(std::uint32_t loaded) {
         if constexpr (std::endian::native == std::endian::little) {
             return loaded;
         } else {

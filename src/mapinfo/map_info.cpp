@@ -13,11 +13,11 @@
 // The file, as far as the format version (the first int32, v) changes it:
 //
 //   int32 v, int32 save count, int32 editor version
-//   v >= 28: int32 game version major, minor, patch, build
+//   v >= 28 (and 27*): int32 game version major, minor, patch, build
 //   4 texts (name, author, description, recommended players)
 //   8 floats camera bounds, 4 int32 complements
 //   int32 playable width, height, flags; byte ground type
-//   presentation block, long form when v = 25 or v >= 28:
+//   presentation block, long form when v = 25 or v >= 28 (and 26, 27*):
 //     int32 loading screen number; texts model, text, title, subtitle
 //     int32 game data set; texts prologue path, text, title, subtitle
 //     int32 fog style; floats fog start, end, density; 4 bytes fog colour
@@ -26,10 +26,17 @@
 //     weather, sound, light or water
 //   v >= 28: int32 script language; v >= 31: int32 supported modes and
 //     int32 game data version
+//   v = 32, 33*: int32 forced default and maximum camera zoom; v = 33*: int32
+//     forced minimum camera zoom
 //   int32 count, players (v >= 31: two more int32 masks after each)
 //   int32 count, forces; int32 count, upgrades; int32 count, techs
 //   int32 count, random unit tables
 //   long form only: int32 count, random item tables
+//   v = 26, 27*: one more int32 (0 in every file seen)
+//
+// * Read so only with MapInfoFormats::WithNewerEditors. The plain run, which
+// predates them, reads 26 and 27 in the short layout of the formats below 25
+// (where they end in the general message) and refuses everything above 31.
 //
 // Every count is checked against the bytes left before it sizes a list, at
 // the smallest size one record of that list can have.
@@ -40,14 +47,9 @@ MapInfo mapInfo;
 
 namespace {
 
-// Format 25 (The Frozen Throne): the long presentation block, random item tables.
-constexpr std::int32_t kFormatFrozenThrone = 25;
-// Format 28 (game 1.31): the game version block and the script language.
-constexpr std::int32_t kFormatGameVersionBlock = 28;
-// Format 31 (game 1.32): modes and data version, enemy priorities per player.
-constexpr std::int32_t kFormatReforged = 31;
-// The newest format this tool knows (1.32's).
-constexpr std::int32_t kNewestFormat = kFormatReforged;
+constexpr std::int32_t kFormatFrozenThrone = kMapInfoFormatFrozenThrone;
+constexpr std::int32_t kFormatGameVersionBlock = kMapInfoFormatGameVersionBlock;
+constexpr std::int32_t kFormatReforged = kMapInfoFormatReforged;
 // The format that game version 1.26 reads and that is written.
 constexpr std::int32_t kWrittenFormat = kFormatFrozenThrone;
 
@@ -59,6 +61,12 @@ constexpr std::uint32_t kScriptLanguageBytes = kIntBytes;
 constexpr std::uint32_t kReforgedHeaderBytes = 2 * kIntBytes;
 // The enemy low and high priority masks of a player.
 constexpr std::uint32_t kReforgedPlayerBytes = 2 * kIntBytes;
+// Forced default and maximum camera zoom (format 32, game 2.0.3).
+constexpr std::uint32_t kCameraZoomBytes = 2 * kIntBytes;
+// Forced minimum camera zoom (format 33, game 2.0.3).
+constexpr std::uint32_t kMinCameraZoomBytes = kIntBytes;
+// The int32 that ends formats 26 and 27 (game 1.31.0).
+constexpr std::uint32_t kTrailingIntBytes = kIntBytes;
 
 // Smallest sizes in the file, for the count checks.
 // Number, type, race, fixed start, name, start x and y, ally priority masks.
@@ -88,8 +96,38 @@ constexpr float kDefaultFogDensity = 0.5f;
 constexpr std::array<std::uint8_t, 4> kDefaultFogColor = {0, 0, 0, 255};
 constexpr std::array<std::uint8_t, 4> kDefaultWaterColor = {255, 255, 255, 255};
 
-bool hasLongPresentation(std::int32_t version) {
-    return version == kFormatFrozenThrone || version >= kFormatGameVersionBlock;
+// What a format version puts in the file, as far as it differs between the
+// formats, for the formats that the reader was asked to read.
+struct Layout {
+    bool gameVersionBlock = false;
+    bool longPresentation = false;  // also decides the random item tables
+    bool scriptLanguage = false;
+    bool reforged = false;  // modes and data version; enemy priorities per player
+    std::uint32_t cameraZoomBytes = 0;
+    bool trailingInt = false;
+};
+
+// The newest format each reading knows: 1.32's, or 2.0's.
+std::int32_t newestFormat(MapInfoFormats formats) {
+    return formats == MapInfoFormats::WithNewerEditors ? kMapInfoFormatMinCameraZoom : kFormatReforged;
+}
+
+// The layout of `version`, or the refusal of a version newer than `formats`
+// knows.
+Layout layoutOf(std::int32_t version, MapInfoFormats formats) {
+    if (version > newestFormat(formats)) fatalError(messages::kMapTooNew.view());
+    const bool newer = formats == MapInfoFormats::WithNewerEditors;
+    const bool early131 =
+        newer && (version == kMapInfoFormat131Early || version == kMapInfoFormat131GameVersion);
+    Layout layout;
+    layout.gameVersionBlock = version >= kFormatGameVersionBlock || (newer && version == kMapInfoFormat131GameVersion);
+    layout.longPresentation = version == kFormatFrozenThrone || version >= kFormatGameVersionBlock || early131;
+    layout.scriptLanguage = version >= kFormatGameVersionBlock;
+    layout.reforged = version >= kFormatReforged;
+    if (version >= kMapInfoFormatCameraZoom) layout.cameraZoomBytes += kCameraZoomBytes;
+    if (version >= kMapInfoFormatMinCameraZoom) layout.cameraZoomBytes += kMinCameraZoomBytes;
+    layout.trailingInt = early131;
+    return layout;
 }
 
 template <std::size_t N>
@@ -178,7 +216,7 @@ void writePresentation(CStreamReader& stream, const MapInfo& info) {
 
 // A player slot: number, controller, race, start position and ally
 // priorities; format 31 adds two enemy priority masks, which 1.26 lacks.
-void readPlayer(CStreamReader& stream, PlayerRecord& p, std::int32_t version) {
+void readPlayer(CStreamReader& stream, PlayerRecord& p, const Layout& layout) {
     p.playerNumber = stream.readInt();
     p.playerType = stream.readInt();
     p.race = stream.readInt();
@@ -188,7 +226,7 @@ void readPlayer(CStreamReader& stream, PlayerRecord& p, std::int32_t version) {
     p.startY = stream.readFloat();
     p.allyLowPriorities = stream.readInt();
     p.allyHighPriorities = stream.readInt();
-    if (version >= kFormatReforged) stream.skip(kReforgedPlayerBytes);
+    if (layout.reforged) stream.skip(kReforgedPlayerBytes);
 }
 
 void writePlayer(CStreamReader& stream, const PlayerRecord& p) {
@@ -327,15 +365,17 @@ void removePlayersWithoutSlotIn126(std::vector<PlayerRecord>& players) {
 
 }  // namespace
 
-void readMapInfo(CStreamReader& stream) {
+void readMapInfo(CStreamReader& stream) { readMapInfo(stream, MapInfoFormats::UpTo31); }
+
+void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
     const std::int32_t version = stream.readInt();
-    if (version > kNewestFormat) fatalError(messages::kMapTooNew.view());
+    const Layout layout = layoutOf(version, formats);
 
     MapInfo info;
     info.saveCount = stream.readInt();
     const std::int32_t editorVersion = stream.readInt();
     std::int32_t gameVersion = 0;
-    if (version >= kFormatGameVersionBlock) {
+    if (layout.gameVersionBlock) {
         const std::int32_t major = stream.readInt();
         const std::int32_t minor = stream.readInt();
         gameVersion = gameVersionNumber(major, minor);
@@ -352,27 +392,32 @@ void readMapInfo(CStreamReader& stream) {
     info.mapFlags = stream.readInt();
     info.groundType = stream.readByte();
 
-    if (hasLongPresentation(version)) {
+    if (layout.longPresentation) {
         readLongPresentation(stream, info);
     } else {
         readShortPresentation(stream, info);
     }
-    if (version >= kFormatGameVersionBlock) stream.skip(kScriptLanguageBytes);
-    if (version >= kFormatReforged) stream.skip(kReforgedHeaderBytes);
+    if (layout.scriptLanguage) stream.skip(kScriptLanguageBytes);
+    if (layout.reforged) stream.skip(kReforgedHeaderBytes);
+    // Forced camera zoom: 1.26 has no such setting.
+    if (layout.cameraZoomBytes != 0) stream.skip(layout.cameraZoomBytes);
 
-    const std::size_t playerBytes = kMinPlayerBytes + (version >= kFormatReforged ? kReforgedPlayerBytes : 0);
-    readCountedList(stream, playerBytes, info.players, [&](PlayerRecord& p) { readPlayer(stream, p, version); });
+    const std::size_t playerBytes = kMinPlayerBytes + (layout.reforged ? kReforgedPlayerBytes : 0);
+    readCountedList(stream, playerBytes, info.players, [&](PlayerRecord& p) { readPlayer(stream, p, layout); });
     readCountedList(stream, kMinForceBytes, info.forces, [&](ForceRecord& f) { readForce(stream, f); });
     readCountedList(stream, kUpgradeBytes, info.upgrades, [&](UpgradeRecord& u) { readUpgrade(stream, u); });
     readCountedList(stream, kTechBytes, info.techs, [&](TechRecord& t) { readTech(stream, t); });
     readCountedList(stream, kMinRandomUnitTableBytes, info.randomUnitTables,
                     [&](RandomUnitTable& table) { readRandomUnitTable(stream, table); });
-    // Formats 29 to 31 keep the random item tables of format 28 in the same
+    // Formats 29 to 33 keep the random item tables of format 28 in the same
     // form, so they are read for every long-form file.
-    if (hasLongPresentation(version)) {
+    if (layout.longPresentation) {
         readCountedList(stream, kMinRandomItemTableBytes, info.randomItemTables,
                         [&](RandomItemTable& table) { readRandomItemTable(stream, table); });
     }
+    // It sits behind the random item tables: with it anywhere earlier, a
+    // 1.31.0 map's item table count is misread. No meaning is known.
+    if (layout.trailingInt) stream.skip(kTrailingIntBytes);
 
     requireCompleteRead(stream);
     mapInfo = std::move(info);
@@ -406,11 +451,21 @@ void writeMapInfo(CStreamReader& stream) {
     writeList(stream, info.randomItemTables, writeRandomItemTable);
 }
 
-void convertMapInfo(CStreamReader& stream) {
-    readMapInfo(stream);
+namespace {
+
+void convertMapInfoOf(CStreamReader& stream, MapInfoFormats formats) {
+    readMapInfo(stream, formats);
     writeMapInfo(stream);
     // Written: nothing reads the model again in this run.
     mapInfo = MapInfo{};
+}
+
+}  // namespace
+
+void convertMapInfo(CStreamReader& stream) { convertMapInfoOf(stream, MapInfoFormats::UpTo31); }
+
+void convertMapInfoWithNewerEditors(CStreamReader& stream) {
+    convertMapInfoOf(stream, MapInfoFormats::WithNewerEditors);
 }
 
 }  // namespace w3x

@@ -10,6 +10,11 @@
 // game version 1.26 reads, with the player slots above 11 removed. The reader
 // also publishes the map's game and editor versions (map_versions.h) for the
 // converters that run after it.
+//
+// The plain run reads formats 26 and 27 (1.31.0) in the short layout of the
+// old formats below 25, which they do not have, and refuses 32 and 33 (2.0).
+// The full conversion asks for MapInfoFormats::WithNewerEditors and reads
+// those four in their own layouts as well.
 
 #include <array>
 #include <cstdint>
@@ -124,15 +129,57 @@ struct MapInfo {
     std::vector<RandomItemTable> randomItemTables;
 };
 
+// Format 25 (The Frozen Throne): the long presentation block, random item
+// tables; the format that game version 1.26 reads and that is written.
+inline constexpr std::int32_t kMapInfoFormatFrozenThrone = 25;
+// Format 28 (game 1.31.1): the game version block and the script language.
+inline constexpr std::int32_t kMapInfoFormatGameVersionBlock = 28;
+// Format 31 (game 1.32): modes and data version, enemy priorities per player.
+inline constexpr std::int32_t kMapInfoFormatReforged = 31;
+
+// The formats that only the full conversion reads in their own layout.
+// Format 26 (editor 6071, game 1.31.0): format 25 with one more int32 at the end.
+inline constexpr std::int32_t kMapInfoFormat131Early = 26;
+// Format 27 (editor 6071, game 1.31.0): format 26 with the game version block.
+inline constexpr std::int32_t kMapInfoFormat131GameVersion = 27;
+// Format 32 (editor 6116, game 2.0.3 test build): format 31 with the forced
+// default and maximum camera zoom.
+inline constexpr std::int32_t kMapInfoFormatCameraZoom = 32;
+// Format 33 (editors 6116 and 6117, games 2.0.3 and 2.0.4): format 32 with the
+// forced minimum camera zoom.
+inline constexpr std::int32_t kMapInfoFormatMinCameraZoom = 33;
+
+// Which formats a reader takes in their own layout: those of the editors up to
+// 1.32 (the plain run), or those and the 1.31.0 and 2.0 ones (the full
+// conversion).
+enum class MapInfoFormats { UpTo31, WithNewerEditors };
+
+// True when readMapInfo with `formats` reads `format` in its real layout. The
+// plain reader also reads 26 and 27, in the wrong (short) layout, which ends in
+// the general message; for them this is false.
+constexpr bool mapInfoFormatRead(std::int32_t format, MapInfoFormats formats) {
+    if (formats == MapInfoFormats::WithNewerEditors) return format <= kMapInfoFormatMinCameraZoom;
+    return format <= kMapInfoFormatFrozenThrone ||
+           (format >= kMapInfoFormatGameVersionBlock && format <= kMapInfoFormatReforged);
+}
+
+// The same for the full conversion: every format up to 33.
+constexpr bool mapInfoFormatReadByFull(std::int32_t format) {
+    return mapInfoFormatRead(format, MapInfoFormats::WithNewerEditors);
+}
+
 // The map information model of the run: filled by readMapInfo, consumed by
 // writeMapInfo, and emptied by convertMapInfo once written.
 extern MapInfo mapInfo;
 
 // Reads the whole file from the start of the stream into mapInfo and publishes
-// the game and editor versions. A format version above 31 stops the run with
+// the game and editor versions. A format version above the newest that
+// `formats` knows (31, or 33 with newer editors) stops the run with
 // "Версия карты выше 1.32 не поддерживается!"; a damaged file (a count that
-// cannot be true, data that runs out) with the general message.
+// cannot be true, data that runs out) with the general message. Without
+// `formats`, the plain run's MapInfoFormats::UpTo31.
 void readMapInfo(CStreamReader& stream);
+void readMapInfo(CStreamReader& stream, MapInfoFormats formats);
 
 // Empties the stream and writes mapInfo as format version 25, editor version
 // 6059, dropping the player slots numbered above 11 from mapInfo.players.
@@ -140,5 +187,12 @@ void writeMapInfo(CStreamReader& stream);
 
 // The converter of war3map.w3i: readMapInfo, then writeMapInfo.
 void convertMapInfo(CStreamReader& stream);
+
+// The converter of the full conversion: the same with
+// MapInfoFormats::WithNewerEditors. What the newer formats add (the trailing
+// int32 of 26 and 27, the zoom fields of 32 and 33) has no place in format 25
+// and is dropped. A name of its own rather than an overload, so that either
+// converter can be handed on by name where one taking a stream is expected.
+void convertMapInfoWithNewerEditors(CStreamReader& stream);
 
 }  // namespace w3x

@@ -1,5 +1,6 @@
 #include "triggers/custom_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ constexpr std::int32_t kWctVersion1 = 1;
 // An entry without text is its size alone.
 constexpr std::size_t kMinEntryBytes = CStreamReader::kIntBytes;
 
+// 1.31.0's layout: the one sub-version seen, and the values that follow the
+// count for each trigger that is not a comment.
+constexpr std::int32_t kWct1310SubVersion = 1;
+constexpr std::int32_t kWct1310ValuesPerEntry = 3;
+
 // The header of versions 0 and 1 (classic) or sub-versions 0 and 1 (newer),
 // which are alike.
 void readHeader(CStreamReader& stream, std::int32_t version) {
@@ -38,20 +44,49 @@ void readEntry(CStreamReader& stream, CustomTextEntry& entry) {
     if (entry.size != 0) stream.readString(entry.text);
 }
 
+// The entries of 1.31.0's layout after its header: the count and the values,
+// in the only shape known (custom_text.h). Every trigger gets an empty entry.
+void read1310Entries(CStreamReader& stream) {
+    const std::vector<Trigger>& triggers = triggerModel().triggers;
+    const auto notComments = std::count_if(triggers.begin(), triggers.end(),
+                                           [](const Trigger& trigger) { return trigger.isComment == 0; });
+    const std::int32_t count = stream.readInt();
+    if (stream.fail() || count != notComments) corruptMapError();
+    for (std::int64_t i = 0; i < std::int64_t{count} * kWct1310ValuesPerEntry; ++i) {
+        if (stream.readInt() != 0 || stream.fail()) corruptMapError();
+    }
+    if (stream.bytesLeft() != 0) corruptMapError();
+    model.entries.resize(triggers.size());
+}
+
 }  // namespace
 
 CustomTextModel& customTextModel() { return model; }
 
-void readCustomTextTriggers(CStreamReader& stream) {
+bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {
+    if (version == kNewerLayoutMarker1310) {
+        return layouts == TriggerLayouts::WithNewerEditors && subVersion == kWct1310SubVersion;
+    }
+    const std::int32_t v = version == kNewerLayoutMarker ? subVersion : version;
+    return v == kWctVersion0 || v == kWctVersion1;
+}
+
+void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
     model = CustomTextModel{};
     const std::int32_t version = stream.readInt();
-    if (version == kNewerLayoutMarker) {
-        readHeader(stream, stream.readInt());
-        const std::vector<Trigger>& triggers = triggerModel().triggers;
-        model.entries.resize(triggers.size());
-        for (std::size_t i = 0; i < triggers.size(); ++i) {
-            // A comment trigger has no entry in the file.
-            if (triggers[i].isComment == 0) readEntry(stream, model.entries[i]);
+    if (isNewerLayoutMarker(layouts, version)) {
+        const std::int32_t subVersion = stream.readInt();
+        if (!customTextVersionReadable(layouts, version, subVersion)) fatalError(messages::kWctUnknownVersion);
+        readHeader(stream, subVersion);
+        if (version == kNewerLayoutMarker1310) {
+            read1310Entries(stream);
+        } else {
+            const std::vector<Trigger>& triggers = triggerModel().triggers;
+            model.entries.resize(triggers.size());
+            for (std::size_t i = 0; i < triggers.size(); ++i) {
+                // A comment trigger has no entry in the file.
+                if (triggers[i].isComment == 0) readEntry(stream, model.entries[i]);
+            }
         }
     } else {
         readHeader(stream, version);
@@ -60,6 +95,8 @@ void readCustomTextTriggers(CStreamReader& stream) {
     }
     requireCompleteRead(stream);
 }
+
+void readCustomTextTriggers(CStreamReader& stream) { readCustomTextTriggersAccepting(stream, TriggerLayouts::Plain); }
 
 void writeCustomTextTriggers(CStreamReader& stream) {
     stream.writeInt(kWctVersion1);
@@ -73,8 +110,8 @@ void writeCustomTextTriggers(CStreamReader& stream) {
     }
 }
 
-void convertCustomTextTriggers(CStreamReader& stream) {
-    readCustomTextTriggers(stream);
+void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+    readCustomTextTriggersAccepting(stream, layouts);
     stream.resetForWriting();
     writeCustomTextTriggers(stream);
     // Written: nothing reads either model again in this run, and the trigger
@@ -85,6 +122,10 @@ void convertCustomTextTriggers(CStreamReader& stream) {
     std::vector<DisabledEntry> disabled = std::move(triggers.disabledEntries);
     triggers = TriggerModel{};
     triggers.disabledEntries = std::move(disabled);
+}
+
+void convertCustomTextTriggers(CStreamReader& stream) {
+    convertCustomTextTriggersAccepting(stream, TriggerLayouts::Plain);
 }
 
 }  // namespace w3x

@@ -19,6 +19,22 @@
 //   count in front: the count and the comment flags come from the trigger
 //   model, which the trigger converter filled just before
 //
+// 1.31.0's layout, taken only by the full conversion:
+//
+//   marker 0x80000001, sub-version 1
+//   headerComment, headerTextSize, headerText       as above
+//   count n, then int32 values
+//
+// It is known from one map only, with one trigger and no custom text: n is 1
+// and three values 0 follow. What they mean no map shows ("n entries of
+// three values" and "n sized texts, then two values" both fit), so only that
+// shape is taken: n is the number of triggers of war3map.wtg that are not
+// comments (as many as the 1.32 layout has entries), 3n values follow, all
+// 0, and the file ends there. Whatever the values mean, no trigger then has
+// custom text: each trigger gets an empty entry, as in the 1.32 layout. Any
+// other content stops the run with the general message rather than be
+// guessed at.
+//
 // The size fields are never compared with their texts: a text runs to its
 // zero byte and the size is written back as read.
 
@@ -27,6 +43,7 @@
 #include <vector>
 
 #include "driver/stream_reader.h"
+#include "triggers/trigger_model.h"
 
 namespace w3x {
 
@@ -45,13 +62,22 @@ struct CustomTextModel {
 // The one custom text model of a run.
 CustomTextModel& customTextModel();
 
-// Reads either layout into customTextModel(); the newer layout takes its
-// entries from triggerModel().
+// Whether the reader of `layouts` takes a file of this version; subVersion
+// counts only after a marker. 1.31.0's layout is taken with sub-version 1.
+bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
+
+// Reads a file of one of `layouts` into customTextModel(); the newer layouts
+// take their entries from triggerModel().
+void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+// readCustomTextTriggersAccepting with the plain layouts.
 void readCustomTextTriggers(CStreamReader& stream);
 // Writes customTextModel() in the classic layout, version 1.
 void writeCustomTextTriggers(CStreamReader& stream);
 
-// The converter of war3map.wct; runs after the trigger converter.
+// The converter of war3map.wct; runs after the trigger converter, with the
+// same layouts.
+void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+// The plain run's converter: the plain layouts.
 void convertCustomTextTriggers(CStreamReader& stream);
 
 }  // namespace w3x

@@ -23,9 +23,6 @@ constexpr std::int32_t kPresetParameter = 0;
 // the format; an editor never goes beyond a few dozen levels.
 constexpr int kMaxNestingDepth = 512;
 
-// 1.26 has player slots 0 to 11; the 1.29 editor added 12 to 23.
-constexpr int kSlotsIn126 = 12;
-
 // The numbered presets: a name of exactly this length with this prefix ends
 // in a two-digit slot number.
 struct NumberedPreset {
@@ -185,7 +182,7 @@ void renumberPreset(std::string& value) {
     int number = first - '0';
     if (isDigit(second)) number = number * 10 + (second - '0');
     value.resize(value.size() - 2);
-    if (number >= kSlotsIn126) number -= kSlotsIn126;
+    if (number >= kPlayerSlots126) number -= kPlayerSlots126;
     if (number < 10) value += '0';
     value += std::to_string(number);
 }

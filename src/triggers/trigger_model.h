@@ -19,6 +19,22 @@ namespace w3x {
 // The 1.32 editor writes this value where the classic layouts of war3map.wtg
 // and war3map.wct have their format version.
 inline constexpr std::int32_t kNewerLayoutMarker = static_cast<std::int32_t>(0x80000004u);
+// 1.31.0's editor, the first to write the newer layouts, marked them with this.
+inline constexpr std::int32_t kNewerLayoutMarker1310 = static_cast<std::int32_t>(0x80000001u);
+
+// The layouts the trigger readers take. Plain: those a plain run has always
+// read (the classic layouts and the newer ones marked kNewerLayoutMarker).
+// WithNewerEditors, for the full conversion: also 1.31.0's, marked
+// kNewerLayoutMarker1310, of which war3map.wtg is the 1.32 tree and
+// war3map.wct is known from a single map (custom_text.h).
+enum class TriggerLayouts { Plain, WithNewerEditors };
+
+// Whether `layouts` read `version` as a marker of the newer layouts, after
+// which comes a sub-version.
+inline bool isNewerLayoutMarker(TriggerLayouts layouts, std::int32_t version) {
+    return version == kNewerLayoutMarker ||
+           (layouts == TriggerLayouts::WithNewerEditors && version == kNewerLayoutMarker1310);
+}
 
 // Reign of Chaos's editor wrote format version 4 (in the tree layout of 1.32,
 // sub-version 4 has the same fields).

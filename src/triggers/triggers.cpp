@@ -35,6 +35,8 @@ constexpr std::int32_t kVariableElement = 64;
 constexpr std::uint32_t kTreeLeadingValues = 4;
 constexpr int kTreeHeaderBlocks = 5;
 constexpr int kTreeValuesAfterBlocks = 3;
+// Version 4 has no array size field: every variable has the size 1.
+constexpr std::int32_t kArraySizeBefore7 = 1;
 // A variable of the tree layout has two values more than the classic record.
 constexpr int kTreeVariableExtraValues = 2;
 
@@ -49,9 +51,11 @@ std::size_t minVariableBytes(std::int32_t v, Layout layout) {
     const std::size_t classic = kText + kText + kInt + kInt + onlyIn7(v, kInt) + kInt + kText;
     return classic + (layout == Layout::Tree ? kTreeVariableExtraValues * kInt : 0);
 }
+// isEnabled, isCustomText, isInitiallyOff, runOnMapInit.
+constexpr std::size_t kTriggerFlags = 4;
 std::size_t minTriggerBytes(std::int32_t v) {
-    // name, description, isComment (v 7), four flags, categoryIndex, ecaCount
-    return kText + kText + onlyIn7(v, kInt) + 4 * kInt + kInt + kInt;
+    // name, description, isComment (v 7), the flags, categoryIndex, ecaCount
+    return kText + kText + onlyIn7(v, kInt) + kTriggerFlags * kInt + kInt + kInt;
 }
 
 // A variable record, alike in both layouts: name, type, flag, array flag,
@@ -61,7 +65,7 @@ void readVariable(CStreamReader& stream, TriggerVariable& variable, std::int32_t
     stream.readString(variable.typeName);
     variable.flag = variableFlagFor126(variable.typeName, stream.readInt());
     variable.isArray = stream.readInt();
-    variable.arraySize = v == kWtgVersion7 ? stream.readInt() : 1;
+    variable.arraySize = v == kWtgVersion7 ? stream.readInt() : kArraySizeBefore7;
     variable.isInitialized = stream.readInt();
     stream.readString(variable.initialValue);
 }
@@ -272,20 +276,34 @@ void writeTriggers(CStreamReader& stream) {
     for (const Trigger& trigger : model.triggers) writeTrigger(stream, trigger);
 }
 
-void convertTriggers(CStreamReader& stream) {
+bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {
+    if (version == kNewerLayoutMarker) return subVersion == kWtgVersion4 || subVersion == kWtgVersion7;
+    // 1.31.0 is known to have written only sub-version 7.
+    if (version == kNewerLayoutMarker1310) {
+        return layouts == TriggerLayouts::WithNewerEditors && subVersion == kWtgVersion7;
+    }
+    return version == kWtgVersion4 || version == kWtgVersion7;
+}
+
+void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
     stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
     const std::int32_t version = stream.readInt();
-    if (version == kNewerLayoutMarker) {
-        const std::int32_t subVersion = stream.readInt();
-        if (subVersion != kWtgVersion4 && subVersion != kWtgVersion7) fatalError(messages::kWtgUnknownVersion);
+    const bool tree = isNewerLayoutMarker(layouts, version);
+    const std::int32_t subVersion = tree ? stream.readInt() : 0;
+    if (!triggerVersionReadable(layouts, version, subVersion)) fatalError(messages::kWtgUnknownVersion);
+    if (tree) {
         readTreeTriggers(stream, subVersion);
-    } else if (version == kWtgVersion4 || version == kWtgVersion7) {
-        readClassicTriggers(stream, version);
     } else {
-        fatalError(messages::kWtgUnknownVersion);
+        readClassicTriggers(stream, version);
     }
+}
+
+void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+    readTriggersAccepting(stream, layouts);
     stream.resetForWriting();
     writeTriggers(stream);
 }
+
+void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::Plain); }
 
 }  // namespace w3x

@@ -30,6 +30,10 @@
 //     64  variable: int32, text, int32 (the variables came above)
 //     any other kind: nothing more
 //
+// 1.31.0's editor wrote the same tree, sub-version 7, under the marker
+// 0x80000001 (its header's counts may be 0 although the elements exist; the
+// reader uses none of them). Only the full conversion takes that marker.
+//
 // The tree's categories nest; 1.26 knows only a flat list. Every category
 // becomes a top-level one, numbered in file order, and each trigger belongs
 // to the category element that is its immediate parent (category 0 when the
@@ -64,8 +68,19 @@ std::int32_t flatCategoryIndex(const std::unordered_map<std::int32_t, std::int32
 // Writes triggerModel() in the classic layout, format version 7.
 void writeTriggers(CStreamReader& stream);
 
-// The converter of war3map.wtg. Stops the run on a version it does not know,
-// on a function the 1.32 catalogue lacks and on a file that ends early.
+// Whether the readers of `layouts` take a file of this version; subVersion
+// counts only after a marker.
+bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
+
+// Reads a whole file, from its magic, in one of `layouts` into
+// triggerModel(). Stops the run as convertTriggers does.
+void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+
+// The converter of war3map.wtg: readTriggersAccepting, then writeTriggers.
+// Stops the run on a version it does not know, on a function the 1.32
+// catalogue lacks and on a file that ends early.
+void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+// The plain run's converter: convertTriggersAccepting with the plain layouts.
 void convertTriggers(CStreamReader& stream);
 
 }  // namespace w3x

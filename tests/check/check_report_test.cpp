@@ -10,13 +10,20 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "check/check_fixtures.h"
 #include "check/check_report.h"
+#include "mapinfo/map_info.h"
+#include "placement/doodads.h"
+#include "placement/units.h"
+#include "sounds/sounds.h"
 #include "support/end_to_end.h"
 #include "triggers/catalogue_set.h"
+#include "triggers/trigger_model.h"
 
 namespace w3x::testing {
 namespace {
@@ -389,6 +396,34 @@ TEST(CheckReport, HeaderNamesTheMapInTheConsolesCodePage) {
     ws.buildMap("tmp.w3x", fx::map126());
     EXPECT_EQ(firstLine(checkCapturing(ws.path("tmp.w3x"), true, "Карта.w3x").output),
               lines({"Проверка карты Карта.w3x для 1.26:"}));
+}
+
+// The full conversion surveys the map before it converts: whatever the
+// survey's readers filled must be gone, storage and all, or the run carries
+// every model of the map through its own conversion.
+TEST(Survey, LeavesNoModelStorageBehind) {
+    installCatalogues();
+    std::vector<ArchiveEntry> entries = fx::map132();
+    std::vector<fx::PlacedUnit> many(1000, {"hfoo", 1});
+    setEntry(entries, "war3mapUnits.doo", fx::units(many, true));
+    const MapEntries source{
+        [&](const std::string& name) {
+            return std::any_of(entries.begin(), entries.end(), [&](const ArchiveEntry& e) { return e.name == name; });
+        },
+        [&](const std::string& name) -> std::optional<std::string> {
+            for (const ArchiveEntry& e : entries) {
+                if (e.name == name) return e.bytes;
+            }
+            return std::nullopt;
+        },
+    };
+    ASSERT_TRUE(surveyEntries(source, true).triggers.walked);
+    EXPECT_EQ(mapInfo.players.capacity(), 0u);
+    EXPECT_EQ(triggerModel().triggers.capacity(), 0u);
+    EXPECT_EQ(triggerModel().disabledEntries.capacity(), 0u);
+    EXPECT_EQ(unitModel().units.capacity(), 0u);
+    EXPECT_EQ(doodadModel().doodads.capacity(), 0u);
+    EXPECT_EQ(soundModel().sounds.capacity(), 0u);
 }
 
 TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {

@@ -131,7 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
                      s.skip(0xFFFFFFFFu);
                      return std::to_string(s.bytesLeft());
                  },
-                 "4", {false, true}}),
+                 "4", {false, true}},
+        // Reading into a text replaces what it held, on every path: the
+        // usual one, a final text without its zero byte, and a read that
+        // takes nothing.
+        ReadCase{"IntoTextReplacesIt", "AB\0"s,
+                 [](CStreamReader& s) {
+                     std::string text = "old contents";
+                     s.readString(text);
+                     return bracketed(text);
+                 },
+                 "[AB]", {false, false}},
+        ReadCase{"IntoTextAtFinalText", "AB",
+                 [](CStreamReader& s) {
+                     std::string text = "old contents";
+                     s.readString(text);
+                     return bracketed(text);
+                 },
+                 "[AB]", {true, false}},
+        ReadCase{"IntoTextAfterFailure", "AB",
+                 [](CStreamReader& s) {
+                     s.readInt();
+                     std::string text = "old contents";
+                     s.readString(text);
+                     return bracketed(text);
+                 },
+                 "[]", {true, true}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StreamWrite, WritesLittleEndianValuesAfterReset) {

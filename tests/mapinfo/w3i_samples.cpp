@@ -14,20 +14,20 @@ std::string gameVersion(std::int32_t major, std::int32_t minor, std::int32_t pat
     return ByteWriter().i32(major).i32(minor).i32(patch).i32(build).bytes();
 }
 
-std::string mapArea() {
+std::string mapArea(std::uint32_t flags) {
     ByteWriter w;
     w.text("TRIGSTR_001").text("Mapper").text("Two rivers\r\nand a bridge").text("1-24");
     w.f32(-3328.0f).f32(-3584.0f).f32(3328.0f).f32(3072.0f);  // camera bounds
     w.f32bits(0x7fc01234u).f32bits(0x80000000u).f32(3328.0f).f32(-3584.0f);
     w.i32(4).i32(4).i32(8).i32(6);                      // complements
-    w.i32(200).i32(184).i32(0x00048410).u8('L');         // playable area, flags, ground
+    w.i32(200).i32(184).u32(flags).u8('L');              // playable area, flags, ground
     return w.bytes();
 }
 
-std::string longPresentation() {
+std::string longPresentation(std::int32_t gameDataSet) {
     ByteWriter w;
     w.i32(-1).text("Load\\Screen.mdx").text("Loading...").text("Rivers").text("of old");
-    w.i32(1).text("Prologue\\Path.mdx").text("Long ago").text("Prologue").text("part one");
+    w.i32(gameDataSet).text("Prologue\\Path.mdx").text("Long ago").text("Prologue").text("part one");
     w.i32(2).f32(1000.0f).f32(4000.0f).f32(0.25f);     // fog style, start, end, density
     w.u8(10).u8(20).u8(30).u8(200);                     // fog colour
     w.id("RAhr").text("Lordaeron").u8('W');             // weather, sound, light
@@ -56,6 +56,14 @@ std::string shortPresentationAsLong() {
 std::string scriptLanguage() { return ByteWriter().i32(1).bytes(); }
 
 std::string reforgedModes() { return ByteWriter().i32(3).i32(1).bytes(); }
+
+std::string cameraZoom(const std::vector<std::int32_t>& values) {
+    ByteWriter w;
+    for (const std::int32_t v : values) w.i32(v);
+    return w.bytes();
+}
+
+std::string trailingInt(std::int32_t value) { return ByteWriter().i32(value).bytes(); }
 
 std::string players(const std::vector<std::int32_t>& numbers, bool reforged) {
     ByteWriter w;
@@ -130,6 +138,66 @@ std::string map132() {
 std::string map132Converted() {
     return head(25, 17, 6059) + mapArea() + longPresentation() + players(slots(12), false) + forcesToUnitTables() +
            randomItemTables();
+}
+
+namespace {
+
+// Everything behind the players of every sample: the same in every format.
+std::string behindPlayers() { return forcesToUnitTables() + randomItemTables(); }
+
+// The disable-deny-icon bit and the forced default and maximum zoom bits of
+// 2.0.3's maps; 2.0.4's adds the forced minimum zoom.
+constexpr std::uint32_t kFlags203 = kMapFlags | 0x00280000u;
+constexpr std::uint32_t kFlags204 = kMapFlags | 0x00780000u;
+
+}  // namespace
+
+std::string map131Tft() {
+    return head(26, 3, 6071) + mapArea() + longPresentation(0) + players({0, 1, 2, 3}, false) + behindPlayers() +
+           trailingInt();
+}
+
+std::string map131TftConverted() {
+    return head(25, 3, 6059) + mapArea() + longPresentation(0) + players({0, 1, 2, 3}, false) + behindPlayers();
+}
+
+std::string map131Roc() {
+    return head(26, 1, 6071) + mapArea() + longPresentation(-1) + players({0, 1}, false) + behindPlayers() +
+           trailingInt();
+}
+
+std::string map131RocConverted() {
+    return head(25, 1, 6059) + mapArea() + longPresentation(-1) + players({0, 1}, false) + behindPlayers();
+}
+
+std::string map131GameVersion() {
+    return head(27, 8, 6071) + gameVersion(1, 31, 0, 11527) + mapArea() + longPresentation(0) +
+           players({0, 1, 2, 3, 4, 5}, false) + behindPlayers() + trailingInt();
+}
+
+std::string map131GameVersionConverted() {
+    return head(25, 8, 6059) + mapArea() + longPresentation(0) + players({0, 1, 2, 3, 4, 5}, false) +
+           behindPlayers();
+}
+
+std::string map203Ptr() {
+    return head(32, 6, 6116) + gameVersion(2, 0, 3, 22904) + mapArea(kFlags203) + longPresentation(0) +
+           scriptLanguage() + reforgedModes() + cameraZoom({1512, 3000}) + players(slots(24), true) + behindPlayers();
+}
+
+std::string map203PtrConverted() {
+    return head(25, 6, 6059) + mapArea(kFlags203) + longPresentation(0) + players(slots(12), false) +
+           behindPlayers();
+}
+
+std::string map204() {
+    return head(33, 11, 6117) + gameVersion(2, 0, 4, 23745) + mapArea(kFlags204) + longPresentation(0) +
+           scriptLanguage() + reforgedModes() + cameraZoom({1600, 3000, 1300}) + players({0, 12, 1, 23}, true) +
+           behindPlayers();
+}
+
+std::string map204Converted() {
+    return head(25, 11, 6059) + mapArea(kFlags204) + longPresentation(0) + players({0, 1}, false) + behindPlayers();
 }
 
 }  // namespace w3x::w3i

@@ -1,0 +1,193 @@
+#include "terrain/terrain.h"
+
+#include <string_view>
+
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
+#include "driver/record_checks.h"
+
+namespace w3x {
+
+namespace {
+
+constexpr std::string_view kMagic = "W3E!";
+
+// A tileset id.
+constexpr std::size_t kTilesetIdBytes = 4;
+// Every editor before 2.0.3: ground height, water level, texture and flags
+// byte, texture details, cliff and layer byte.
+constexpr std::size_t kCornerBytes11 = 7;
+// 2.0.3: the texture and flags widened to a uint16.
+constexpr std::size_t kCornerBytes12 = 8;
+
+// Version 11's texture and flags byte.
+constexpr std::uint8_t kTextureMask11 = 0x0F;
+constexpr int kFlagsShift11 = 4;
+// Version 12's texture and flags uint16.
+constexpr std::uint16_t kTextureMask12 = 0x3F;
+constexpr int kFlagsShift12 = 6;
+constexpr std::uint16_t kFlagsMask = 0x0F;  // ramp, blight, water, boundary, from bit 0
+constexpr int kUnknownBitsShift12 = 10;
+
+TerrainModel model;
+
+bool knownVersion(std::int32_t version) { return version == kTerrainVersion11 || version == kTerrainVersion12; }
+
+std::size_t cornerBytes(std::int32_t version) {
+    return version == kTerrainVersion12 ? kCornerBytes12 : kCornerBytes11;
+}
+
+void readTilesetIds(CStreamReader& stream, std::vector<std::string>& ids) {
+    readCountedList(stream, kTilesetIdBytes, ids, [&](std::string& id) { id = stream.readId(); });
+}
+
+void writeTilesetIds(CStreamReader& stream, const std::vector<std::string>& ids) {
+    stream.writeInt(static_cast<std::int32_t>(ids.size()));
+    for (const std::string& id : ids) stream.writeId(id);
+}
+
+void readHeader(CStreamReader& stream) {
+    if (stream.readId() != kMagic) corruptMapError();
+    model.version = stream.readInt();
+    if (stream.fail() || !knownVersion(model.version)) corruptMapError();
+    model.mainTileset = stream.readByte();
+    model.customTilesets = stream.readInt();
+    readTilesetIds(stream, model.groundTilesets);
+    readTilesetIds(stream, model.cliffTilesets);
+    model.width = stream.readInt();
+    model.height = stream.readInt();
+    model.centerOffsetX = stream.readFloat();
+    model.centerOffsetY = stream.readFloat();
+    requireCompleteRead(stream);
+}
+
+void writeHeader(CStreamReader& stream) {
+    stream.writeId(std::string(kMagic));
+    stream.writeInt(kTerrainVersion11);
+    stream.writeByte(model.mainTileset);
+    stream.writeInt(model.customTilesets);
+    writeTilesetIds(stream, model.groundTilesets);
+    writeTilesetIds(stream, model.cliffTilesets);
+    stream.writeInt(model.width);
+    stream.writeInt(model.height);
+    stream.writeFloat(model.centerOffsetX);
+    stream.writeFloat(model.centerOffsetY);
+}
+
+// The corner count from the header. Width and height come from the file, so
+// the product is taken in 64 bits (two int32 values cannot overflow it) and
+// must be exactly what the bytes after the header hold: a file that ends
+// early, or one whose corners are not the size its version says (which would
+// scramble every corner after the first if read anyway), stops here.
+std::size_t cornerCount(CStreamReader& stream) {
+    if (model.width < 0 || model.height < 0) corruptMapError();
+    const std::uint64_t corners = static_cast<std::uint64_t>(model.width) * static_cast<std::uint64_t>(model.height);
+    const std::uint64_t bytes = stream.bytesLeft();
+    const std::uint64_t perCorner = cornerBytes(model.version);
+    if (bytes % perCorner != 0 || corners != bytes / perCorner) corruptMapError();
+    return static_cast<std::size_t>(corners);
+}
+
+// A corner starts with its ground height and water level, two int16 values
+// read as the one int32 they make together (the reads of four bytes are the
+// stream's fast ones: a large map has a quarter of a million corners).
+void readHeights(CStreamReader& stream, TerrainCorner& c) {
+    const auto both = static_cast<std::uint32_t>(stream.readInt());
+    c.groundHeight = static_cast<std::uint16_t>(both & 0xFFFF);
+    c.waterLevel = static_cast<std::uint16_t>(both >> 16);
+}
+
+void writeHeights(CStreamReader& stream, const TerrainCorner& c) {
+    stream.writeInt(static_cast<std::int32_t>(c.groundHeight | (static_cast<std::uint32_t>(c.waterLevel) << 16)));
+}
+
+void readCorner11(CStreamReader& stream, TerrainCorner& c) {
+    readHeights(stream, c);
+    const std::uint8_t textureAndFlags = stream.readByte();
+    c.groundTexture = textureAndFlags & kTextureMask11;
+    c.flags = static_cast<std::uint8_t>(textureAndFlags >> kFlagsShift11);
+    c.textureDetails = stream.readByte();
+    c.cliffAndLayer = stream.readByte();
+}
+
+// The texture and flags, the texture details and the cliff byte are the
+// corner's second four bytes, read as one int32 too.
+void readCorner12(CStreamReader& stream, TerrainCorner& c) {
+    readHeights(stream, c);
+    const auto rest = static_cast<std::uint32_t>(stream.readInt());
+    const auto textureAndFlags = static_cast<std::uint16_t>(rest & 0xFFFF);
+    c.groundTexture = static_cast<std::uint8_t>(textureAndFlags & kTextureMask12);
+    c.flags = static_cast<std::uint8_t>((textureAndFlags >> kFlagsShift12) & kFlagsMask);
+    c.unknownBits = static_cast<std::uint8_t>(textureAndFlags >> kUnknownBitsShift12);
+    c.textureDetails = static_cast<std::uint8_t>((rest >> 16) & 0xFF);
+    c.cliffAndLayer = static_cast<std::uint8_t>(rest >> 24);
+}
+
+// Version 11 only: version11Obstacle has made sure that the texture fits its
+// four bits and that no bit is left that the byte has no place for.
+void writeCorner11(CStreamReader& stream, const TerrainCorner& c) {
+    writeHeights(stream, c);
+    stream.writeByte(static_cast<std::uint8_t>(c.groundTexture | (c.flags << kFlagsShift11)));
+    stream.writeByte(c.textureDetails);
+    stream.writeByte(c.cliffAndLayer);
+}
+
+void readCorners(CStreamReader& stream) {
+    model.corners.resize(cornerCount(stream));
+    if (model.version == kTerrainVersion12) {
+        for (TerrainCorner& c : model.corners) readCorner12(stream, c);
+    } else {
+        for (TerrainCorner& c : model.corners) readCorner11(stream, c);
+    }
+    requireCompleteRead(stream);
+}
+
+void writeCorners(CStreamReader& stream) {
+    for (const TerrainCorner& c : model.corners) writeCorner11(stream, c);
+}
+
+}  // namespace
+
+const TerrainModel& terrainModel() { return model; }
+
+void readTerrain(CStreamReader& stream) {
+    model = TerrainModel{};
+    readHeader(stream);
+    readCorners(stream);
+}
+
+TerrainObstacle version11Obstacle(const TerrainModel& m) {
+    if (m.groundTilesets.size() > kMaxGroundTileTypes11) return TerrainObstacle::TooManyGroundTileTypes;
+    bool unknownBits = false;
+    for (const TerrainCorner& c : m.corners) {
+        if (c.groundTexture >= kMaxGroundTileTypes11) return TerrainObstacle::TooManyGroundTileTypes;
+        if (c.unknownBits != 0) unknownBits = true;
+    }
+    return unknownBits ? TerrainObstacle::UnknownCornerBits : TerrainObstacle::None;
+}
+
+void writeTerrain(CStreamReader& stream) {
+    switch (version11Obstacle(model)) {
+        case TerrainObstacle::None:
+            break;
+        case TerrainObstacle::TooManyGroundTileTypes:
+            fatalError(messages::kTerrainTooManyTileTypes);
+        case TerrainObstacle::UnknownCornerBits:
+            fatalError(messages::kTerrainUnknownCornerBits);
+    }
+    stream.resetForWriting();
+    writeHeader(stream);
+    writeCorners(stream);
+}
+
+void convertTerrain(CStreamReader& stream) {
+    // Written or not, nothing reads the model again in this run: its corners
+    // are let go however the conversion ends.
+    struct EmptyModelOnExit {
+        ~EmptyModelOnExit() { model = TerrainModel{}; }
+    } emptyModel;
+    readTerrain(stream);
+    writeTerrain(stream);
+}
+
+}  // namespace w3x
