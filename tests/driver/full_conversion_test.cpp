@@ -235,7 +235,7 @@ TEST(FullConversion, Sample200ConvertsToTheExpectedEntries) {
     // before its own step, then the other object data file, the terrain, the
     // sound list and the script.
     std::vector<std::string> expected = startLines();
-    for (const std::string& entry : {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo", "war3map.doo",
+    for (const char* entry : {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo", "war3map.doo",
                                       "war3map.w3c", "war3map.w3u", "war3map.w3u", "war3map.w3a", "war3map.w3e",
                                       "war3map.w3s", "war3map.j"}) {
         const std::vector<std::string> four = entryLines(entry);
