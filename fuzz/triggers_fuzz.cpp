@@ -13,6 +13,12 @@
 // reads to its last byte and converts to itself. Every other name in it must
 // be one the 1.26 catalogue knows, or the second conversion turns it into a
 // note and the bytes differ.
+//
+// The first conversion takes the layouts of the full conversion, which add
+// 1.31.0's marker to the plain run's. The plain converter runs on the same
+// file too: it must refuse that marker as an unknown version and do exactly
+// what the full conversion's does (the same bytes or the same message) on
+// every other file.
 
 #include <sstream>
 #include <string>
@@ -84,12 +90,35 @@ void readConverted(w3x::CStreamReader& stream) {
     w3x::readClassicTriggers(stream, w3x::kWtgVersion7);
 }
 
+void convertWithNewerEditors(w3x::CStreamReader& stream) {
+    w3x::convertTriggersAccepting(stream, w3x::TriggerLayouts::WithNewerEditors);
+}
+
+// What the plain converter did with a file against what the full
+// conversion's did.
+void comparePlain(const std::string& file, const w3x::fuzz::Outcome& plain, const w3x::fuzz::Outcome& full) {
+    using namespace w3x::fuzz;
+    // Magic, then the marker 0x80000001.
+    if (file.size() >= 8 && file.compare(4, 4, "\x01\x00\x00\x80", 4) == 0) {
+        if (plain.converted || plain.message != w3x::messages::kWtgUnknownVersion.view()) {
+            violated("the plain converter does not refuse 1.31.0's marker");
+        }
+    } else if (plain.converted != full.converted || plain.output != full.output || plain.message != full.message) {
+        violated("the full conversion's layouts change what the plain converter does with this file");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace w3x::fuzz;
     w3x::setCatalogues(catalogue132(), catalogue126());
-    const Outcome first = convertOnce(takeVersionsAndFile(data, size), w3x::convertTriggers);
+    const std::string file = takeVersionsAndFile(data, size);
+    // The plain converter first, so that the trigger model is the full
+    // conversion's.
+    const Outcome plain = convertOnce(file, w3x::convertTriggers);
+    const Outcome first = convertOnce(file, convertWithNewerEditors);
+    comparePlain(file, plain, first);
     if (!first.converted) return 0;
     requireOutput(first);
 

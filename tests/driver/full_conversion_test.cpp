@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "mapbuilder/byte_writer.h"
 #include "mapbuilder/manifest.h"
 #include "mapbuilder/mpq_builder.h"
 #include "support/end_to_end.h"
@@ -213,6 +214,102 @@ TEST(FullConversion, ExtraStepsFollowWhatTheMapHolds) {
             const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
             EXPECT_EQ(converted.at("war3map.lua"), "function main() end\n");
         }
+    }
+}
+
+// The 2.0 sample: map information of format 33, object data of format 3 with
+// skin files, terrain of version 12. A full conversion writes every one of
+// them in the layout 1.26 reads and removes the merged skin files.
+std::vector<mapbuilder::ArchiveEntry> sample200Entries() {
+    return mapbuilder::loadManifest(kSamples + "/sample200/manifest.txt").entries;
+}
+
+TEST(FullConversion, Sample200ConvertsToTheExpectedEntries) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.writeFile("Sample200.w3x", mapbuilder::readFileBytes(kSamples + "/Sample200.w3x"));
+
+    const RunResult run = runTool(ws, {"--full", "Sample200.w3x"});
+    EXPECT_EQ(run.exitStatus, 0);
+    // The plain run's entries, the format 3 war3map.w3u brought to format 2
+    // before its own step, then the other object data file, the terrain, the
+    // sound list and the script.
+    std::vector<std::string> expected = startLines();
+    for (const std::string& entry : {"war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo", "war3map.doo",
+                                      "war3map.w3c", "war3map.w3u", "war3map.w3u", "war3map.w3a", "war3map.w3e",
+                                      "war3map.w3s", "war3map.j"}) {
+        const std::vector<std::string> four = entryLines(entry);
+        expected.insert(expected.end(), four.begin(), four.end());
+    }
+    const std::string before = lines(expected);
+    ASSERT_EQ(run.output.substr(0, before.size()), before) << run.output;
+    EXPECT_TRUE(run.output.ends_with(lines({"Завершено!", pauseLine()})));
+
+    const auto converted = mapbuilder::readArchive(ws.path("Sample200_CONVERTED.w3x"));
+    for (const auto& entry : mapbuilder::loadManifest(kSamples + "/sample200/expected-full/manifest.txt").entries) {
+        if (entry.name == "war3map.j") continue;  // the survey of format 33 players comes next
+        ASSERT_TRUE(converted.count(entry.name)) << entry.name;
+        EXPECT_TRUE(converted.at(entry.name) == entry.bytes) << entry.name << " differs from expected-full";
+    }
+    EXPECT_FALSE(converted.count("war3mapSkin.w3u"));
+    EXPECT_FALSE(converted.count("war3mapSkin.w3a"));
+}
+
+TEST(FullConversion, Sample200PlainRunStopsAsBefore) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.writeFile("Sample200.w3x", mapbuilder::readFileBytes(kSamples + "/Sample200.w3x"));
+    const RunResult run = runOnMap(ws, "Sample200.w3x");
+    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting("war3map.w3i"),
+                                           "Версия карты выше 1.32 не поддерживается!"));
+    EXPECT_FALSE(ws.exists("Sample200_CONVERTED.w3x"));
+}
+
+// What a full conversion cannot write for 1.26 stops it with its message,
+// and no copy is left.
+TEST(FullConversion, NewerFilesThatCannotBeWrittenStopTheRun) {
+    // Seventeen ground tile types in the terrain's header.
+    std::string seventeen = "W3E!";
+    {
+        mapbuilder::ByteWriter w;
+        w.i32(12);
+        w.u8(0x4C);
+        w.i32(1);
+        w.i32(17);
+        for (int i = 0; i < 17; ++i) w.id("Ldrt");
+        w.i32(1);
+        w.id("CLdi");
+        w.i32(1);
+        w.i32(1);
+        w.f32(0);
+        w.f32(0);
+        w.raw(std::string("\x00\x20\x00\x22\x01\x00\x00\x02", 8));
+        seventeen += w.bytes();
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> removed;
+        std::vector<std::pair<std::string, std::string>> replaced;
+        std::string stopsAfter;  // the entry whose convert line comes last
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a skin file without its object data file", {"war3map.w3a"}, {}, "war3map.w3u", kGeneralMessage},
+        {"a terrain of seventeen tile types", {}, {{"war3map.w3e", seventeen}}, "war3map.w3e",
+         "Ландшафт карты нельзя записать для 1.26: в нём больше 16 типов почвы!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        writeSampleCatalogues(ws);
+        std::vector<mapbuilder::ArchiveEntry> entries = sample200Entries();
+        for (const std::string& name : c.removed) removeEntry(entries, name);
+        for (const auto& [name, bytes] : c.replaced) setEntry(entries, name, bytes);
+        ws.buildMap("m.w3x", entries);
+        const RunResult run = runTool(ws, {"--full", "m.w3x"});
+        EXPECT_TRUE(run.output.ends_with(lines({c.message, pauseLine()}))) << run.output;
+        EXPECT_TRUE(contains(run.output, win1251("Патчинг " + c.stopsAfter + "..."))) << run.output;
+        EXPECT_FALSE(ws.exists("m_CONVERTED.w3x"));
     }
 }
 

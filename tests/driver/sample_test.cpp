@@ -13,13 +13,15 @@ namespace {
 
 const std::string kSamples = std::string(W3X126_SOURCE_DIR) + "/samples";
 
-TEST(Sample, CommittedMapMatchesItsDescription) {
-    const mapbuilder::Manifest manifest = mapbuilder::loadManifest(kSamples + "/sample132/manifest.txt");
-    const auto archived = mapbuilder::readArchive(kSamples + "/Sample132.w3x");
-    for (const mapbuilder::ArchiveEntry& entry : manifest.entries) {
-        ASSERT_TRUE(archived.count(entry.name)) << entry.name;
-        EXPECT_TRUE(archived.at(entry.name) == entry.bytes)
-            << entry.name << " differs from its description: rebuild samples/Sample132.w3x";
+TEST(Sample, CommittedMapsMatchTheirDescriptions) {
+    for (const std::string name : {"132", "200"}) {
+        const mapbuilder::Manifest manifest = mapbuilder::loadManifest(kSamples + "/sample" + name + "/manifest.txt");
+        const auto archived = mapbuilder::readArchive(kSamples + "/Sample" + name + ".w3x");
+        for (const mapbuilder::ArchiveEntry& entry : manifest.entries) {
+            ASSERT_TRUE(archived.count(entry.name)) << entry.name;
+            EXPECT_TRUE(archived.at(entry.name) == entry.bytes)
+                << entry.name << " differs from its description: rebuild samples/Sample" << name << ".w3x";
+        }
     }
 }
 
