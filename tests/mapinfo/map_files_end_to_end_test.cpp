@@ -8,7 +8,7 @@
 
 #include "mapbuilder/byte_writer.h"
 #include "mapbuilder/mpq_builder.h"
-#include "mapinfo/w3i_samples.h"
+#include "support/w3i_samples.h"
 #include "support/bytes_match.h"
 #include "support/end_to_end.h"
 

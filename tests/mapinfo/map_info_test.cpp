@@ -11,7 +11,7 @@
 #include "mapbuilder/byte_writer.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
-#include "mapinfo/w3i_samples.h"
+#include "support/w3i_samples.h"
 #include "support/bytes_match.h"
 #include "support/end_to_end.h"
 #include "support/in_process.h"

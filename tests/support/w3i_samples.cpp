@@ -1,4 +1,4 @@
-#include "mapinfo/w3i_samples.h"
+#include "support/w3i_samples.h"
 
 #include "mapbuilder/byte_writer.h"
 
