@@ -184,6 +184,25 @@ void convertMap(const Options& options, const std::string* shownDestination = nu
     printLine(messages::kDone);
 }
 
+// Runs `step` and turns whatever stops it into its console line: the
+// message of a failure the tool expects, the general message for a standard
+// exception. An interruption ends the process, with everything the step held
+// released. False when the step was stopped.
+template <typename Step>
+bool reportingFailures(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const FatalError& error) {
+        printLine(error.message());
+    } catch (const std::exception&) {
+        printLine(messages::kUnexpectedFailure);
+    } catch (const platform::Interrupted&) {
+        platform::exitInterrupted();
+    }
+    return false;
+}
+
 // The catalogues, when both are found where a run looks for them: the check
 // report walks the GUI triggers with them, and does without them otherwise.
 bool loadCataloguesIfPresent() {
@@ -235,10 +254,13 @@ private:
 // conversion would make of it, converted in a scratch folder that is gone
 // afterwards. Never writes next to the map and never pauses.
 int checkRun(const Options& options) {
-    try {
+    int status = kCheckMapUnreadable;
+    reportingFailures([&] {
         if (!options.mapPath) fatalError(messages::kNoArguments);
-        if (!options.full) return checkMap(*options.mapPath, loadCataloguesIfPresent());
-
+        if (!options.full) {
+            status = checkMap(*options.mapPath, loadCataloguesIfPresent());
+            return;
+        }
         const ScratchFolder scratch;
         const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
         const std::filesystem::path copy = scratch.path() / input.filename();
@@ -252,15 +274,9 @@ int checkRun(const Options& options) {
         const std::string shownDestination = convertedCopyPath(*options.mapPath);
         convertMap(conversion, &shownDestination);
         // The report names the map the user gave, not the scratch copy.
-        return checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
-    } catch (const FatalError& error) {
-        printLine(error.message());
-    } catch (const std::exception&) {
-        printLine(messages::kUnexpectedFailure);
-    } catch (const platform::Interrupted&) {
-        platform::exitInterrupted();
-    }
-    return kCheckMapUnreadable;
+        status = checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
+    });
+    return status;
 }
 
 }  // namespace
@@ -300,16 +316,8 @@ int runTool(int argc, char** argv) {
     }
     if (options.check) return checkRun(options);
     // Everything the run holds (the archive, a half-converted copy) has been
-    // released by the time a handler prints its message.
-    try {
-        convertMap(options);
-    } catch (const FatalError& error) {
-        printLine(error.message());
-    } catch (const std::exception&) {
-        printLine(messages::kUnexpectedFailure);
-    } catch (const platform::Interrupted&) {
-        platform::exitInterrupted();
-    }
+    // released by the time a failure's message is printed.
+    reportingFailures([&] { convertMap(options); });
     if (!options.noPause) platform::pause();
     return 0;
 }

@@ -131,18 +131,7 @@ TEST(NewerMapInfoFormats, OlderFormatsConvertAsInThePlainRun) {
 // before anything else is read and leaving the versions alone.
 TEST(NewerMapInfoFormats, Above33Stops) {
     for (const std::int32_t format : {34, 35, INT_MAX}) {
-        setMapVersions(5, 5);
-        const std::string input = ByteWriter().i32(format).bytes() + std::string(600, '\0');
-        CStreamReader stream(input);
-        try {
-            convertMapInfoWithNewerEditors(stream);
-            ADD_FAILURE() << format << " converted";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.message(), kMapTooNew) << format;
-        }
-        EXPECT_EQ(stream.contents(), input) << format;
-        EXPECT_EQ(mapGameVersion(), 5) << format;
-        EXPECT_EQ(mapEditorVersion(), 5) << format;
+        w3i::expectRefusedAsTooNew(convertMapInfoWithNewerEditors, format, 600);
     }
 }
 

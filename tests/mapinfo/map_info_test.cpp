@@ -124,20 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A newer format stops the run before anything else is read: here there is
 // nothing else, which would otherwise be a damaged file.
 TEST(MapInfoFormat, Above31Stops) {
-    for (const std::int32_t format : {32, 33, INT_MAX}) {
-        setMapVersions(5, 5);
-        const std::string input = ByteWriter().i32(format).bytes();
-        CStreamReader stream(input);
-        try {
-            convertMapInfo(stream);
-            ADD_FAILURE() << format << " converted";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.message(), kMapTooNew) << format;
-        }
-        EXPECT_EQ(stream.contents(), input) << format;
-        EXPECT_EQ(mapGameVersion(), 5) << format;
-        EXPECT_EQ(mapEditorVersion(), 5) << format;
-    }
+    for (const std::int32_t format : {32, 33, INT_MAX}) w3i::expectRefusedAsTooNew(convertMapInfo, format, 0);
 }
 
 // Wherever a file is cut, some read runs short, and the reader stops with the

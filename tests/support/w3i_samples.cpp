@@ -1,6 +1,12 @@
 #include "support/w3i_samples.h"
 
+#include <gtest/gtest.h>
+
+#include "driver/fatal_error.h"
 #include "mapbuilder/byte_writer.h"
+#include "mapinfo/map_versions.h"
+#include "mapinfo/map_versions_set.h"
+#include "support/end_to_end.h"
 
 namespace w3x::w3i {
 
@@ -198,6 +204,22 @@ std::string map204() {
 
 std::string map204Converted() {
     return head(25, 11, 6059) + mapArea(kFlags204) + longPresentation(0) + players({0, 1}, false) + behindPlayers();
+}
+
+void expectRefusedAsTooNew(const std::function<void(CStreamReader&)>& convert, std::int32_t format,
+                           std::size_t padding) {
+    setMapVersions(5, 5);
+    const std::string input = mapbuilder::ByteWriter().i32(format).bytes() + std::string(padding, '\0');
+    CStreamReader stream(input);
+    try {
+        convert(stream);
+        ADD_FAILURE() << format << " converted";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.message(), testing::win1251("Версия карты выше 1.32 не поддерживается!")) << format;
+    }
+    EXPECT_EQ(stream.contents(), input) << format;
+    EXPECT_EQ(mapGameVersion(), 5) << format;
+    EXPECT_EQ(mapEditorVersion(), 5) << format;
 }
 
 }  // namespace w3x::w3i

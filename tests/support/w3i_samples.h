@@ -5,9 +5,13 @@
 // describes; the same sections in the format 25 order are what the converter
 // must write. The sections carry no version logic of their own.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "driver/stream_reader.h"
 
 namespace w3x::w3i {
 
@@ -74,5 +78,11 @@ std::string map203Ptr();
 std::string map203PtrConverted();
 std::string map204();
 std::string map204Converted();
+
+// Checks that `convert` refuses a file of `format` (followed by `padding`
+// zero bytes) as too new: "Версия карты выше 1.32 не поддерживается!", before
+// anything else is read, the stream and the published versions untouched.
+void expectRefusedAsTooNew(const std::function<void(CStreamReader&)>& convert, std::int32_t format,
+                           std::size_t padding);
 
 }  // namespace w3x::w3i

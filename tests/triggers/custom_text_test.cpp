@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::uint32_t kNewerMarker = 0x80000004u;
 
-// The trigger list that war3map.wtg left, given by each trigger's comment flag.
-void setTriggers(const std::vector<std::int32_t>& commentFlags) {
-    TriggerModel& model = triggerModel();
-    model = TriggerModel{};
-    for (std::int32_t flag : commentFlags) {
-        Trigger trigger;
-        trigger.isComment = flag;
-        model.triggers.push_back(std::move(trigger));
-    }
-}
-
 struct CustomTextCase {
     const char* name;
     std::vector<std::int32_t> commentFlags;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "driver/fatal_error.h"
 #include "driver/stream_reader.h"
@@ -16,6 +17,7 @@
 #include "support/end_to_end.h"
 #include "support/in_process.h"
 #include "triggers/catalogue_set.h"
+#include "triggers/trigger_model.h"
 
 namespace w3x::testing {
 
@@ -72,5 +74,17 @@ inline std::string runConverter(const std::function<void(CStreamReader&)>& conve
 inline std::string stoppedWith(const std::string& utf8Message) { return "stopped: " + win1251(utf8Message); }
 
 inline const std::string& kGeneralFailure = kGeneralMessage;
+
+// The trigger list that war3map.wtg left, given by each trigger's comment
+// flag: what the custom text converter walks.
+inline void setTriggers(const std::vector<std::int32_t>& commentFlags) {
+    TriggerModel& model = triggerModel();
+    model = TriggerModel{};
+    for (std::int32_t flag : commentFlags) {
+        Trigger trigger;
+        trigger.isComment = flag;
+        model.triggers.push_back(std::move(trigger));
+    }
+}
 
 }  // namespace w3x::testing

@@ -111,17 +111,6 @@ Conversion convertTriggersWith(TriggerLayouts layouts, const std::string& bytes)
                         kEditor1310);
 }
 
-// The trigger list that war3map.wtg left, given by each trigger's comment flag.
-void setTriggers(const std::vector<std::int32_t>& commentFlags) {
-    TriggerModel& model = triggerModel();
-    model = TriggerModel{};
-    for (std::int32_t flag : commentFlags) {
-        Trigger trigger;
-        trigger.isComment = flag;
-        model.triggers.push_back(std::move(trigger));
-    }
-}
-
 Conversion convertCustomTextWith(TriggerLayouts layouts, const std::vector<std::int32_t>& commentFlags,
                                  const std::string& bytes) {
     setTriggers(commentFlags);
