@@ -8,7 +8,8 @@
 //
 // Input: the first byte chooses the entry (see kEntries), the low bit of the
 // second whether the catalogues count as loaded; the rest is the entry. The
-// other entries are the smallest 1.26 files.
+// other entries are the smallest 1.26 files, and ability object data of
+// format 3 without objects, for a skin file to pair with.
 
 #include <array>
 #include <cstdint>
@@ -26,14 +27,15 @@
 #include "placement/doodads.h"
 #include "placement/units.h"
 #include "sounds/sounds.h"
+#include "terrain/terrain.h"
 #include "triggers/catalogue_set.h"
 #include "triggers/trigger_model.h"
 
 namespace {
 
-constexpr std::array<const char*, 10> kEntries = {
-    "war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo", "war3map.doo",
-    "war3map.w3c", "war3map.w3u", "war3map.w3s", "war3map.j",        "war3map.w3a",
+constexpr std::array<const char*, 12> kEntries = {
+    "war3map.w3i", "war3map.wtg", "war3map.wct", "war3mapUnits.doo", "war3map.doo",     "war3map.w3c",
+    "war3map.w3u", "war3map.w3s", "war3map.j",   "war3map.w3a",      "war3mapSkin.w3a", "war3map.w3e",
 };
 
 std::string bytesOf(void (*write)(w3x::CStreamReader&)) {
@@ -73,6 +75,11 @@ std::map<std::string, std::string> minimalEntries() {
         s.writeId("W3do"); s.writeInt(8); s.writeInt(11); s.writeInt(0); s.writeInt(0); s.writeInt(0);
     });
     entries["war3map.j"] = "function main takes nothing returns nothing\nendfunction\n";
+    // Abilities of format 3 without objects: the partner of a skin file,
+    // which the survey merges as the full conversion does.
+    entries["war3map.w3a"] = bytesOf([](w3x::CStreamReader& s) {
+        s.writeInt(3); s.writeInt(0); s.writeInt(0);
+    });
     return entries;
 }
 
@@ -109,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w3x::mapInfo.players.capacity() != 0 || w3x::triggerModel().triggers.capacity() != 0 ||
         w3x::triggerModel().disabledEntries.capacity() != 0 || w3x::unitModel().units.capacity() != 0 ||
         w3x::doodadModel().doodads.capacity() != 0 || w3x::soundModel().sounds.capacity() != 0 ||
-        w3x::unitObjectData.customObjects.capacity() != 0) {
+        w3x::unitObjectData.customObjects.capacity() != 0 || w3x::terrainModel().corners.capacity() != 0 ||
+        w3x::terrainModel().groundTilesets.capacity() != 0) {
         std::fputs("the survey left a converter's model filled\n", stderr);
         std::abort();
     }

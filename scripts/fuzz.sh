@@ -112,6 +112,17 @@ for target in build-fuzz/fuzz/fuzz_*; do
       done
       index=$((index + 1))
     done
+    # Files of the newer editors, which the survey reads as the full
+    # conversion does: map information of 1.31.0 and 2.0 (entry 0), terrain
+    # of version 12 (entry 11).
+    for seed in mapinfo:00 terrain:0b; do
+      for desc in fuzz/seeds/${seed%%:*}/*.desc; do
+        bytes=$(mktemp)
+        build-fuzz/w3x126-mapbuild encode "$desc" "$bytes"
+        { printf "\\x${seed##*:}\\x01"; cat "$bytes"; } > "$corpus/$(basename "$desc" .desc)"
+        rm -f "$bytes"
+      done
+    done
   elif [ "$name" = script ]; then
     # The script target reads the script itself: the sample's and an
     # editor-style one, with either line end, behind both selector bytes

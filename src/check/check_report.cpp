@@ -12,8 +12,13 @@
 #include "driver/cp1251.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
+#include "objects/object_data.h"
+#include "terrain/terrain.h"
+#include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
+#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -43,14 +48,18 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
 std::string number(std::int32_t value) { return std::to_string(value); }
 std::string number(std::size_t value) { return std::to_string(value); }
 
-// A version as the file states it: markers (the top bit set) in hexadecimal.
-std::string versionText(std::int32_t version) {
-    if (version >= 0) return std::to_string(version);
+// Bits as "0x" and eight hexadecimal digits.
+std::string hexText(std::uint32_t bits) {
     static const char digits[] = "0123456789ABCDEF";
-    auto bits = static_cast<std::uint32_t>(version);
     std::string hex(8, '0');
     for (int i = 7; i >= 0; --i, bits >>= 4) hex[static_cast<std::size_t>(i)] = digits[bits & 0xF];
     return "0x" + hex;
+}
+
+// A version as the file states it: markers (the top bit set) in hexadecimal.
+std::string versionText(std::int32_t version) {
+    if (version >= 0) return std::to_string(version);
+    return hexText(static_cast<std::uint32_t>(version));
 }
 
 // A game version number (major * 100 + minor) as "1.32".
@@ -138,12 +147,27 @@ private:
 
 // Format 25 (The Frozen Throne) is the one 1.26 reads.
 constexpr std::int32_t kMapInfoFormat126 = 25;
-// Formats 26 and 27 (game 1.31.0), which the converter does not take; 27
-// added the game version block.
-constexpr std::int32_t kMapInfoFormat1310Last = 27;
+// Format 27 (game 1.31.0) added the game version block.
 constexpr std::int32_t kMapInfoFormatGameVersion = 27;
-// Format 31 (game 1.32), the newest the converter takes.
-constexpr std::int32_t kMapInfoNewestConverted = 31;
+// Formats 32 and 33 (game 2.0.3): the forced camera zoom, which 1.26 has no
+// place for.
+constexpr std::int32_t kMapInfoFormatZoom = 32;
+// The map flags 1.26 knows end at 0x10000; the newer editors use the bits
+// above (accurate probability, custom ability skins, the deny icon, forced
+// zoom).
+constexpr std::uint32_t kMapFlagsKnownTo126 = 0x1FFFF;
+
+// The camera zoom fields as "по умолчанию 1512, наибольший 3000, ...".
+std::string cameraZoomText(const std::vector<std::int32_t>& zoom) {
+    const std::string_view names[] = {text::kZoomDefault.view(), text::kZoomMaximum.view(),
+                                       text::kZoomMinimum.view()};
+    std::string out;
+    for (std::size_t i = 0; i < zoom.size() && i < std::size(names); ++i) {
+        if (i > 0) out += ", ";
+        out += fillIn(names[i], {number(zoom[i])});
+    }
+    return out;
+}
 
 void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     const MapInfoSurvey& info = survey.mapInfo;
@@ -157,50 +181,69 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
             ? fillIn(text::kMapInfoVersionWithGame,
                      {number(format), gameVersionText(info.gameVersion), number(info.editorVersion)})
             : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
+    // Formats the plain run reads in their own layout are those that it
+    // converts; of the others, the full conversion reads 26, 27 (1.31.0), 32
+    // and 33 (2.0).
+    const bool byRun = mapInfoFormatRead(format, MapInfoFormats::UpTo31);
+    const bool byFull = !byRun && mapInfoFormatReadByFull(format);
     if (format <= kMapInfoFormat126) {
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
-    } else if (format <= kMapInfoFormat1310Last) {
-        out.add(FindingTag::Error, fillIn(text::kMapInfo1310, {versions}));
-    } else if (format <= kMapInfoNewestConverted) {
+    } else if (byRun) {
         out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
+    } else if (byFull) {
+        const std::string_view pattern =
+            format < kMapInfoFormatZoom ? text::kMapInfo1310.view() : text::kMapInfo20.view();
+        out.add(FindingTag::FixedByFull, fillIn(pattern, {versions}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kMapInfoTooNew, {versions}));
+    }
+    if (!info.cameraZoom.empty()) {
+        out.add(FindingTag::Information, fillIn(text::kMapInfoCameraZoom, {cameraZoomText(info.cameraZoom)}));
+    }
+    const std::uint32_t unknownFlags = static_cast<std::uint32_t>(info.flags) & ~kMapFlagsKnownTo126;
+    if (unknownFlags != 0) {
+        out.add(FindingTag::Information,
+                fillIn(text::kMapInfoUnknownFlags, {hexText(unknownFlags)}));
     }
 
     if (!info.playersAbove11.empty()) {
         std::vector<std::string> slots;
         for (std::int32_t player : info.playersAbove11) slots.push_back(std::to_string(player));
-        out.add(FindingTag::FixedByRun,
-                fillIn(text::kPlayerSlotsAbove11, {number(info.playersAbove11.size()), firstPlaces(slots)}));
+        const std::string values[] = {number(info.playersAbove11.size()), firstPlaces(slots)};
+        if (byFull) {
+            out.add(FindingTag::FixedByFull, fillIn(text::kPlayerSlotsAbove11ByFull, {values[0], values[1]}));
+        } else {
+            out.add(FindingTag::FixedByRun, fillIn(text::kPlayerSlotsAbove11, {values[0], values[1]}));
+        }
     }
     if (info.forcesWithSlotsAbove11 > 0) {
         out.add(FindingTag::Information, fillIn(text::kForcesWithSlotsAbove11, {number(info.forcesWithSlotsAbove11)}));
     }
 }
 
-bool isVersion4Or7(std::int32_t v) { return v == kWtgVersion4 || v == kWtgVersion7; }
-bool isVersion0Or1(std::int32_t v) { return v == 0 || v == 1; }
-
-// One trigger file's layout line. `known` tells the versions that the
-// converter takes, of the classic layout and as the newer layout's sub-version.
-void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*known)(std::int32_t), Findings& out) {
+// One trigger file's layout line. `readable` tells the versions that the
+// converter takes (triggerVersionReadable or customTextVersionReadable).
+void triggerLayoutFinding(const char* entry, const FileVersion& file,
+                          bool (*readable)(TriggerLayouts, std::int32_t, std::int32_t), Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
     }
-    if (file.version == kNewerLayoutMarker) {
-        if (known(file.subVersion)) {
-            out.add(FindingTag::FixedByRun,
-                    fillIn(text::kTriggerLayoutConverted,
-                           {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})}));
-        } else {
-            out.add(FindingTag::Error,
-                    fillIn(text::kTriggerVersionUnknown,
-                           {entry, versionText(file.version) + "/" + versionText(file.subVersion)}));
-        }
-    } else if (known(file.version)) {
+    const bool byRun = readable(TriggerLayouts::Plain, file.version, file.subVersion);
+    const bool byFull = !byRun && readable(TriggerLayouts::WithNewerEditors, file.version, file.subVersion);
+    if (byFull) {
+        out.add(FindingTag::FixedByFull,
+                fillIn(text::kTriggerLayoutConvertedByFull,
+                       {entry, fillIn(text::kLayout1310, {number(file.subVersion)})}));
+    } else if (byRun && file.version == kNewerLayoutMarker) {
+        out.add(FindingTag::FixedByRun,
+                fillIn(text::kTriggerLayoutConverted, {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})}));
+    } else if (byRun) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})}));
+    } else if (isNewerLayoutMarker(TriggerLayouts::WithNewerEditors, file.version)) {
+        out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown,
+                                          {entry, versionText(file.version) + "/" + versionText(file.subVersion)}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown, {entry, versionText(file.version)}));
     }
@@ -208,7 +251,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file, bool (*kno
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    triggerLayoutFinding("war3map.wtg", triggers.triggers, isVersion4Or7, out);
+    triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerVersionReadable, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {forConsole(triggers.converterStops)}));
     }
@@ -225,7 +268,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
-    triggerLayoutFinding("war3map.wct", triggers.customText, isVersion0Or1, out);
+    triggerLayoutFinding("war3map.wct", triggers.customText, customTextVersionReadable, out);
 }
 
 // Format 8 (The Frozen Throne) is the newest of both placement files.
@@ -271,28 +314,79 @@ void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (survey.cameraLocalRotation) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
     } else {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kCameraVersion, {version})}));
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kVersion, {version})}));
     }
 }
 
 // Format 2 (game 1.32) is the newest object data that 1.26 reads; format 3
-// came with the 1.33 editor.
+// came with the 1.33 editor, and the full conversion writes it as 2.
 constexpr std::int32_t kNewestObjectData126 = 2;
-constexpr std::int32_t kObjectData133 = 3;
+
+bool objectDataMergeable(const FileVersion& file) {
+    return file.version == kObjectDataFormat2 || file.version == kObjectDataFormat3;
+}
+
+// The object data file of one kind, then its skin file.
+void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file, const FileVersion& skin,
+                       Findings& out) {
+    const std::string entry(pair.mainEntry);
+    const std::string skinEntry(pair.skinEntry);
+    if (!file.present) {
+        // The editors list every object in the object data file, whatever
+        // the skin file holds: the full conversion will not guess.
+        if (skin.present) out.add(FindingTag::Error, fillIn(text::kLoneSkinObjectData, {skinEntry, entry}));
+        return;
+    }
+    if (file.version >= 0 && file.version <= kNewestObjectData126) {
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
+    } else if (file.version == kObjectDataFormat3) {
+        // The plain run converts the unit object data, and cannot read format 3.
+        const std::string_view pattern = pair.kind == ObjectDataKind::Units ? text::kObjectDataStopsRun.view()
+                                                                             : text::kObjectDataLeftByRun.view();
+        out.add(FindingTag::FixedByFull, fillIn(pattern, {entry}));
+    } else {
+        out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
+    }
+    if (!skin.present) return;
+    if (objectDataMergeable(file) && objectDataMergeable(skin)) {
+        out.add(FindingTag::FixedByFull, fillIn(text::kSkinObjectData, {skinEntry, number(skin.version), entry}));
+    } else {
+        out.add(FindingTag::Error, fillIn(text::kSkinObjectDataNotMerged,
+                                          {skinEntry, versionText(skin.version), entry, versionText(file.version)}));
+    }
+}
 
 void objectDataFindings(const MapSurvey& survey, Findings& out) {
-    for (std::size_t i = 0; i < survey.objectData.size() && i < std::size(kObjectDataEntries); ++i) {
-        const FileVersion& file = survey.objectData[i];
-        const char* entry = kObjectDataEntries[i];
-        if (!file.present) continue;
-        if (file.version >= 0 && file.version <= kNewestObjectData126) {
-            out.add(FindingTag::Fine,
-                    fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
-        } else if (file.version == kObjectData133) {
-            out.add(FindingTag::Error, fillIn(text::kObjectDataTooNew, {entry}));
-        } else {
-            out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
-        }
+    const FileVersion none;
+    for (std::size_t i = 0; i < survey.objectData.size() && i < kObjectDataEntryPairs.size(); ++i) {
+        const FileVersion& skin = i < survey.skinObjectData.size() ? survey.skinObjectData[i] : none;
+        objectDataFinding(kObjectDataEntryPairs[i], survey.objectData[i], skin, out);
+    }
+}
+
+void terrainFindings(const MapSurvey& survey, Findings& out) {
+    const TerrainSurvey& terrain = survey.terrain;
+    if (!terrain.file.present) return;
+    const std::int32_t version = terrain.file.version;
+    if (version == kTerrainVersion11) {
+        out.add(FindingTag::Fine,
+                fillIn(text::kFileFine, {"war3map.w3e", fillIn(text::kVersion, {number(version)})}));
+        return;
+    }
+    if (version != kTerrainVersion12 || !terrain.read) {
+        out.add(FindingTag::Error, fillIn(text::kTerrainUnknown, {versionText(version)}));
+        return;
+    }
+    switch (terrain.obstacle) {
+        case TerrainObstacle::None:
+            out.add(FindingTag::FixedByFull, fillIn(text::kTerrainConvertedByFull, {number(terrain.groundTileTypes)}));
+            return;
+        case TerrainObstacle::TooManyGroundTileTypes:
+            out.add(FindingTag::Error, fillIn(text::kTerrainTooManyTileTypes, {number(terrain.groundTileTypes)}));
+            return;
+        case TerrainObstacle::UnknownCornerBits:
+            out.add(FindingTag::Error, std::string(text::kTerrainUnknownCornerBits.view()));
+            return;
     }
 }
 
@@ -395,8 +489,10 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
 
 void fileFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.hm3wHeader) out.add(FindingTag::Warning, std::string(text::kNoHm3wHeader.view()));
+    // The skin files of the object data have their lines beside their
+    // object data files.
     for (const std::string& entry : survey.skinFiles) {
-        out.add(FindingTag::Information, fillIn(text::kSkinFile, {entry}));
+        if (!objectDataKindOf(entry)) out.add(FindingTag::Information, fillIn(text::kSkinFile, {entry}));
     }
 }
 
@@ -457,6 +553,7 @@ std::vector<Finding> findingsOf(const MapSurvey& survey) {
     placementFinding("war3map.doo", survey.doodads, survey, false, out);
     cameraFindings(survey, out);
     objectDataFindings(survey, out);
+    terrainFindings(survey, out);
     soundFindings(survey, out);
     scriptFindings(survey, out);
     fileFindings(survey, out);

@@ -12,10 +12,12 @@
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
 #include "mapinfo/unit_object_data.h"
+#include "objects/object_data.h"
 #include "placement/cameras.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
 #include "sounds/sounds.h"
+#include "terrain/terrain.h"
 #include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
 #include "triggers/triggers.h"
@@ -84,6 +86,26 @@ void emptySoundModel() {
     convertSounds(stream);
 }
 
+// A version 11 terrain without tilesets or corners, read and written:
+// readTerrain replaces the model whole, and the converter empties it however
+// it ends.
+void emptyTerrainModel() {
+    CStreamReader stream("");
+    stream.resetForWriting();
+    stream.writeId("W3E!");
+    stream.writeInt(kTerrainVersion11);
+    stream.writeByte('L');  // main tileset
+    stream.writeInt(0);     // custom tilesets flag
+    stream.writeInt(0);     // ground tilesets
+    stream.writeInt(0);     // cliff tilesets
+    stream.writeInt(0);     // width
+    stream.writeInt(0);     // height
+    stream.writeFloat(0.0f);  // center offset
+    stream.writeFloat(0.0f);
+    CStreamReader file(stream.takeContents());
+    convertTerrain(file);
+}
+
 void emptyTriggerModels() {
     triggerModel() = TriggerModel{};
     customTextModel() = CustomTextModel{};
@@ -101,6 +123,7 @@ public:
         emptyUnitModel();
         emptyDoodadModel();
         emptySoundModel();
+        emptyTerrainModel();
     }
 };
 
@@ -115,15 +138,15 @@ std::string headerOf(const std::string& bytes) { return bytes.substr(0, kHeaderB
 
 // --- war3map.w3i -----------------------------------------------------------
 
-// Format 25 (The Frozen Throne): what 1.26 reads.
-constexpr std::int32_t kMapInfoFormat126 = 25;
-// Format 27 (game 1.31.0): the game version block; 26 and 27 also end in one
-// more int32. The converter takes neither.
+// Format 27 (game 1.31.0): the game version block.
 constexpr std::int32_t kMapInfoFormatGameVersion = 27;
 // Format 28 (game 1.31.1): the script language field.
 constexpr std::int32_t kMapInfoFormatScriptLanguage = 28;
-// Format 31 (game 1.32), the newest the converter takes.
-constexpr std::int32_t kMapInfoNewestConverted = 31;
+// Format 32 (game 2.0.3): the forced default and maximum camera zoom behind
+// the supported modes and game data version of format 31; format 33 (2.0.3)
+// adds the minimum.
+constexpr std::int32_t kMapInfoFormatZoom = 32;
+constexpr std::int32_t kMapInfoFormatMinZoom = 33;
 
 // Player slots 0 to 11 are the only ones 1.26 has.
 constexpr std::int32_t kHighestPlayer126 = 11;
@@ -139,15 +162,17 @@ constexpr std::uint32_t kFogAndWeatherBytes = 4 + 3 * 4 + 4 + 4;
 constexpr std::uint32_t kLightAndWaterBytes = 1 + 4;
 
 // The version fields of war3map.w3i, read here because the converter's
-// reader refuses some formats and keeps no script language: format, saves,
-// editor version, the game version block (formats 27 and up), and, from
-// format 28 on, everything up to the script language behind the
-// presentation block.
+// reader refuses some formats and keeps neither the script language nor the
+// camera zoom: format, saves, editor version, the game version block
+// (formats 27 and up), and, from format 28 on, everything up to the script
+// language behind the presentation block, then the modes and zoom fields of
+// the newer formats.
 struct MapInfoHeader {
     std::int32_t format = 0;
     std::int32_t editorVersion = 0;
     std::int32_t gameVersion = 0;
     std::int32_t scriptLanguage = 0;
+    std::vector<std::int32_t> cameraZoom;
 };
 
 void skipTexts(CStreamReader& stream, int count) {
@@ -178,13 +203,18 @@ MapInfoHeader readMapInfoHeader(const std::string& bytes) {
     skipTexts(stream, 1);  // sound environment
     stream.skip(kLightAndWaterBytes);
     const std::int32_t language = stream.readInt();
-    // A file too short to hold the field is the reader's to judge.
+    // A file too short to hold the fields is the reader's to judge.
     if (stream.good()) header.scriptLanguage = language;
-    return header;
-}
+    // No later format is known to keep the zoom fields where these do.
+    if (header.format < kMapInfoFormatZoom || header.format > kMapInfoFormatMinZoom) return header;
 
-bool mapInfoConverterReads(std::int32_t format) {
-    return format <= kMapInfoFormat126 || (format >= kMapInfoFormatScriptLanguage && format <= kMapInfoNewestConverted);
+    stream.readInt();  // supported modes
+    stream.readInt();  // game data version
+    const int zoomFields = header.format >= kMapInfoFormatMinZoom ? 3 : 2;
+    std::vector<std::int32_t> zoom;
+    for (int i = 0; i < zoomFields; ++i) zoom.push_back(stream.readInt());
+    if (stream.good()) header.cameraZoom = std::move(zoom);
+    return header;
 }
 
 void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
@@ -196,16 +226,18 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     info.editorVersion = header.editorVersion;
     info.gameVersion = header.gameVersion;
     info.scriptLanguage = header.scriptLanguage;
+    info.cameraZoom = header.cameraZoom;
 
-    if (!mapInfoConverterReads(header.format)) {
+    if (!mapInfoFormatReadByFull(header.format)) {
         // The files after it are read by the versions the file states, as the
         // converter would publish them if it took the format.
         setMapVersions(header.gameVersion, header.editorVersion);
         return;
     }
     CStreamReader stream(std::move(*bytes));
-    readMapInfo(stream);
+    readMapInfo(stream, MapInfoFormats::WithNewerEditors);
     info.read = true;
+    info.flags = mapInfo.mapFlags;
     info.playerCount = mapInfo.players.size();
     for (const PlayerRecord& player : mapInfo.players) {
         if (player.playerNumber > kHighestPlayer126) info.playersAbove11.push_back(player.playerNumber);
@@ -242,44 +274,30 @@ std::vector<DisabledEntry> notesIn(std::string_view bytes) {
     return notes;
 }
 
-// The trigger converter's layouts: the classic one of format version 4 or 7,
-// and the tree of the 1.31+ editors, marked in the version's place, with a
-// sub-version of 4 or 7.
-bool isTriggerVersion(std::int32_t v) { return v == kWtgVersion4 || v == kWtgVersion7; }
+// The trigger files are read in every layout that either conversion takes:
+// the classic ones, the tree of the 1.31.1+ editors (marker 0x80000004) and
+// 1.31.0's (marker 0x80000001), which only the full conversion takes.
+constexpr TriggerLayouts kSurveyedLayouts = TriggerLayouts::WithNewerEditors;
 
-bool triggerConverterReads(const FileVersion& file) {
-    if (file.version == kNewerLayoutMarker) return isTriggerVersion(file.subVersion);
-    return isTriggerVersion(file.version);
-}
-
-// The layouts of war3map.wct: classic version 0 or 1, or the newer layout's
-// marker with a sub-version of 0 or 1.
-constexpr std::int32_t kWctVersion0 = 0;
-constexpr std::int32_t kWctVersion1 = 1;
-
-bool customTextConverterReads(const FileVersion& file) {
-    const std::int32_t v = file.version == kNewerLayoutMarker ? file.subVersion : file.version;
-    return v == kWctVersion0 || v == kWctVersion1;
-}
-
-// The magic "WTG!" and the int32 fields of the trigger file's header.
+// The magic "WTG!" in front of the trigger file's version.
 constexpr std::uint32_t kTriggerMagicBytes = 4;
-constexpr std::uint32_t kHeaderFieldBytes = 4;
 
-// Magic "WTG!", then the version, then (newer layout) the sub-version.
+// The version, then (newer layouts) the sub-version.
+FileVersion versionAndSubVersion(CStreamReader& stream) {
+    FileVersion file{true, stream.readInt(), 0};
+    if (isNewerLayoutMarker(kSurveyedLayouts, file.version)) file.subVersion = stream.readInt();
+    return file;
+}
+
 FileVersion triggerFileVersion(const std::string& bytes) {
     CStreamReader stream(headerOf(bytes));
     stream.skip(kTriggerMagicBytes);
-    FileVersion file{true, stream.readInt(), 0};
-    if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
-    return file;
+    return versionAndSubVersion(stream);
 }
 
 FileVersion customTextFileVersion(const std::string& bytes) {
     CStreamReader stream(headerOf(bytes));
-    FileVersion file{true, stream.readInt(), 0};
-    if (file.version == kNewerLayoutMarker) file.subVersion = stream.readInt();
-    return file;
+    return versionAndSubVersion(stream);
 }
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
@@ -287,13 +305,7 @@ FileVersion customTextFileVersion(const std::string& bytes) {
 void walkTriggers(std::string bytes, TriggerSurvey& survey) {
     CStreamReader stream(std::move(bytes));
     try {
-        if (survey.triggers.version == kNewerLayoutMarker) {
-            stream.skip(kTriggerMagicBytes + 2 * kHeaderFieldBytes);  // magic, marker, sub-version
-            readTreeTriggers(stream, survey.triggers.subVersion);
-        } else {
-            stream.skip(kTriggerMagicBytes + kHeaderFieldBytes);  // magic, version
-            readClassicTriggers(stream, survey.triggers.version);
-        }
+        readTriggersAccepting(stream, kSurveyedLayouts);
     } catch (const FatalError& error) {
         if (!error.message().starts_with(messages::kMissingFunction.view())) throw;
         survey.converterStops = error.message();
@@ -306,23 +318,25 @@ void walkTriggers(std::string bytes, TriggerSurvey& survey) {
 void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
     if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
-        triggers.triggers = triggerFileVersion(*bytes);
+        const FileVersion& file = triggers.triggers = triggerFileVersion(*bytes);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions; the trigger reader cannot walk
         // past them (no catalogue knows them).
-        if (triggers.triggers.version != kNewerLayoutMarker) triggers.disabled = notesIn(*bytes);
-        if (triggerConverterReads(triggers.triggers) && survey.cataloguesLoaded && triggers.disabled.empty()) {
+        if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
+        const bool readable = triggerVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
+        if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
             walkTriggers(std::move(*bytes), triggers);
         }
     }
     if (std::optional<std::string> bytes = entries.read("war3map.wct")) {
-        triggers.customText = customTextFileVersion(*bytes);
-        // The newer layout has no entry count of its own: it needs the
-        // trigger model, which only a walked trigger file gives.
-        const bool needsTriggers = triggers.customText.version == kNewerLayoutMarker;
-        if (customTextConverterReads(triggers.customText) && (!needsTriggers || triggers.walked)) {
+        const FileVersion& file = triggers.customText = customTextFileVersion(*bytes);
+        // The newer layouts take their entries from the trigger model, which
+        // only a walked trigger file gives.
+        const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
+        const bool readable = customTextVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
+        if (readable && (!needsTriggers || triggers.walked)) {
             CStreamReader stream(std::move(*bytes));
-            readCustomTextTriggers(stream);
+            readCustomTextTriggersAccepting(stream, kSurveyedLayouts);
         }
     }
     emptyTriggerModels();
@@ -397,27 +411,99 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
 
 // --- Object data -----------------------------------------------------------
 
-// Format 2 (game 1.32) is the newest that 1.26 reads; 3 came with 1.33.
-constexpr std::int32_t kNewestObjectDataFormat126 = 2;
+// The entries the report names are those of the object data converter, in
+// its order, which the full conversion's steps index.
+constexpr bool sameObjectDataEntries() {
+    for (std::size_t i = 0; i < kObjectDataEntryPairs.size(); ++i) {
+        if (kObjectDataEntryPairs[i].mainEntry != kObjectDataEntries[i]) return false;
+    }
+    return std::size(kObjectDataEntries) == kObjectDataEntryPairs.size();
+}
+static_assert(sameObjectDataEntries());
 
+// Formats 2 (game 1.32) and 3 (1.33): the ones the object data converter
+// reads. 2 is also the newest that 1.26 and the unit object data converter
+// read.
+bool objectDataReaderTakes(const FileVersion& file) {
+    return file.version == kObjectDataFormat2 || file.version == kObjectDataFormat3;
+}
+
+FileVersion objectDataFileVersion(const std::optional<std::string>& bytes) {
+    if (!bytes) return {};
+    CStreamReader stream(headerOf(*bytes));
+    return {true, stream.readInt(), 0};
+}
+
+// The unit object data is the one the plain run converts.
+void readUnitObjects(std::string bytes) {
+    CStreamReader stream(std::move(bytes));
+    readUnitObjectData(stream);
+    unitObjectData = UnitObjectData{};
+}
+
+// Each object data file with its skin file, as the full conversion takes
+// them: a file of format 3, or one beside a skin file, is merged and written
+// as format 2 (which reads both files whole), and the unit object data then
+// goes through the plain run's converter. A skin file without its object
+// data file, and files of formats the converter does not read, are recorded
+// for the report.
 void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
-    for (const char* entry : kObjectDataEntries) {
-        FileVersion file;
-        if (std::optional<std::string> bytes = entries.read(entry)) {
-            CStreamReader stream(headerOf(*bytes));
-            file = {true, stream.readInt(), 0};
-            // The unit object data is the one the plain run converts.
-            if (std::string_view(entry) == "war3map.w3u" && file.version <= kNewestObjectDataFormat126) {
-                CStreamReader whole(std::move(*bytes));
-                readUnitObjectData(whole);
-                unitObjectData = UnitObjectData{};
+    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
+        std::optional<std::string> main = entries.read(std::string(pair.mainEntry));
+        std::optional<std::string> skin = entries.read(std::string(pair.skinEntry));
+        const FileVersion mainFile = objectDataFileVersion(main);
+        const FileVersion skinFile = objectDataFileVersion(skin);
+        survey.objectData.push_back(mainFile);
+        survey.skinObjectData.push_back(skinFile);
+        if (!main) continue;
+
+        const bool units = pair.kind == ObjectDataKind::Units;
+        switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
+            case ObjectDataStep::LeaveAsIs:
+                if (units && mainFile.version <= kObjectDataFormat2) readUnitObjects(std::move(*main));
+                break;
+            case ObjectDataStep::ConvertToFormat2: {
+                if (!objectDataReaderTakes(mainFile) || (skinFile.present && !objectDataReaderTakes(skinFile))) break;
+                CStreamReader stream(std::move(*main));
+                convertObjectDataToFormat2(stream, skin ? &*skin : nullptr, pair.kind);
+                if (units) readUnitObjects(stream.takeContents());
+                break;
             }
+            case ObjectDataStep::StopLoneSkinFile:
+                break;  // not with the object data file there
         }
-        survey.objectData.push_back(file);
     }
     for (const char* entry : kSkinEntries) {
         if (entries.has(entry)) survey.skinFiles.emplace_back(entry);
     }
+}
+
+// --- war3map.w3e -----------------------------------------------------------
+
+void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
+    TerrainSurvey& terrain = survey.terrain;
+    std::optional<std::string> bytes = entries.read("war3map.w3e");
+    if (!bytes) return;
+    {
+        CStreamReader stream(headerOf(*bytes));
+        stream.skip(kTerrainVersionOffset);
+        terrain.file = {true, stream.readInt(), 0};
+    }
+    // Version 11 is what 1.26 reads, and no conversion touches it.
+    if (terrain.file.version != kTerrainVersion12) return;
+    {
+        CStreamReader stream(std::move(*bytes));
+        readTerrain(stream);
+    }
+    terrain.read = true;
+    // The tile types the header lists, or more when a corner names one
+    // beyond the list.
+    terrain.groundTileTypes = terrainModel().groundTilesets.size();
+    for (const TerrainCorner& corner : terrainModel().corners) {
+        terrain.groundTileTypes = std::max<std::size_t>(terrain.groundTileTypes, corner.groundTexture + 1u);
+    }
+    terrain.obstacle = version11Obstacle(terrainModel());
+    emptyTerrainModel();
 }
 
 // --- war3map.w3s -----------------------------------------------------------
@@ -499,6 +585,7 @@ MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     surveyDoodads(entries, survey);
     surveyCameras(entries, survey);
     surveyObjectData(entries, survey);
+    surveyTerrain(entries, survey);
     surveySounds(entries, survey);
     surveyScript(entries, survey);
     return survey;

@@ -13,6 +13,13 @@
 // report) and the reader is not run. A file of a version the converters take
 // that their reader cannot read stops the survey with the reader's message,
 // as it would stop the run.
+//
+// Where the plain run and the full conversion read a file differently (map
+// information of 1.31.0 and 2.0, trigger files of 1.31.0, object data of
+// format 3 and its skin files, terrain of version 12), the survey reads it as
+// the full conversion does, so that players, forces, the script language and
+// the trigger walk are known for those maps too; the report tells which of
+// the two conversions takes such a file.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +30,7 @@
 
 #include "driver/archive.h"
 #include "script/script_rewrite.h"
+#include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
 
 namespace w3x {
@@ -40,8 +48,12 @@ struct MapInfoSurvey {
     std::int32_t editorVersion = 0;
     std::int32_t gameVersion = 0;     // major * 100 + minor, 0 below format 27
     std::int32_t scriptLanguage = 0;  // 0 JASS, 1 Lua; format 28 and later
+    // The forced camera zoom of formats 32 and 33: default and maximum, and
+    // minimum in 33, as the file holds them; empty in other formats.
+    std::vector<std::int32_t> cameraZoom;
     // The converter read the file: players and forces below are known.
     bool read = false;
+    std::int32_t flags = 0;  // the map flags, as read
     std::size_t playerCount = 0;
     std::vector<std::int32_t> playersAbove11;  // the slot numbers 12 and up, in file order
     std::size_t forceCount = 0;
@@ -80,6 +92,17 @@ struct SoundSurvey {
     std::size_t builtIn132Assets = 0;  // sounds whose file is a 1.32 built-in asset path
 };
 
+// war3map.w3e. Only a version 12 file, which the full conversion writes as
+// version 11, is read whole.
+struct TerrainSurvey {
+    FileVersion file;
+    bool read = false;
+    // The ground tile types: those the header lists, or more when a corner's
+    // texture index lies beyond the list.
+    std::size_t groundTileTypes = 0;
+    TerrainObstacle obstacle = TerrainObstacle::None;  // what keeps it from version 11
+};
+
 // The map script.
 struct ScriptSurvey {
     std::string jassEntry;  // "war3map.j" or "Scripts\war3map.j", empty when neither
@@ -111,18 +134,23 @@ struct MapSurvey {
     FileVersion cameras;     // war3map.w3c
     bool cameraLocalRotation = false;  // the cameras carry the three fields of 1.31
     SoundSurvey sounds;
-    // The seven object data files, in the order of kObjectDataEntries.
+    // The seven object data files, in the order of kObjectDataEntries, and
+    // the skin file of each (war3mapSkin.w3u and so on) in the same order.
     std::vector<FileVersion> objectData;
+    std::vector<FileVersion> skinObjectData;
     std::vector<std::string> skinFiles;  // war3mapSkin.* entries the archive holds
+    TerrainSurvey terrain;               // war3map.w3e
     ScriptSurvey script;
 };
 
 // The object data files: units, items, destructables, doodads, abilities,
-// buffs, upgrades.
+// buffs, upgrades; the order of kObjectDataEntryPairs (objects/object_data.h).
 inline constexpr const char* kObjectDataEntries[] = {"war3map.w3u", "war3map.w3t", "war3map.w3b", "war3map.w3d",
                                                      "war3map.w3a", "war3map.w3h", "war3map.w3q"};
-// The files that only editors from 1.32.9 on write (skin data split from the
-// object data), which 1.26 neither reads nor needs.
+// The skin files: war3mapSkin.txt (editors from 1.32.9 on), which 1.26
+// neither reads nor needs, and the skin files of the object data (editors
+// from 1.33 on), whose objects' looks the full conversion merges into the
+// object data files.
 inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w3u", "war3mapSkin.w3t",
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};

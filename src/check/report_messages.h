@@ -29,11 +29,12 @@ inline constexpr auto kLines = encode(u8"строки {}");
 // Versions, as the files state them.
 inline constexpr auto kFormat = encode(u8"формат {}");
 inline constexpr auto kFormatAndSub = encode(u8"формат {}, подверсия {}");
-inline constexpr auto kCameraVersion = encode(u8"версия {}");
+inline constexpr auto kVersion = encode(u8"версия {}");
 inline constexpr auto kMapInfoVersion = encode(u8"формат {}, редактор {}");
 inline constexpr auto kMapInfoVersionWithGame = encode(u8"формат {}, игра {}, редактор {}");
 inline constexpr auto kClassicLayout = encode(u8"классическая разметка, версия {}");
 inline constexpr auto kNewerLayout = encode(u8"разметка редакторов 1.31–1.32, версия {}");
+inline constexpr auto kLayout1310 = encode(u8"разметка редактора 1.31.0 (0x80000001), версия {}");
 
 // Any file 1.26 reads as the map holds it.
 inline constexpr auto kFileFine = encode(u8"{}: {}; 1.26 читает его как есть");
@@ -46,13 +47,27 @@ inline constexpr auto kMapInfoMissing = encode(u8"war3map.w3i: нет в кар�
 inline constexpr auto kMapInfoConverted =
     encode(u8"war3map.w3i: {}; 1.26 читает формат 25, запуск запишет его");
 inline constexpr auto kMapInfo1310 = encode(
-    u8"war3map.w3i: {}; 1.26 читает формат 25, а этот формат (редактор 1.31.0) программа пока не "
-    u8"преобразует: обычный запуск на нём остановится");
+    u8"war3map.w3i: {}; 1.26 читает формат 25, обычный запуск на этом формате (редактор 1.31.0) "
+    u8"остановится, --full запишет его");
+inline constexpr auto kMapInfo20 = encode(
+    u8"war3map.w3i: {}; 1.26 читает формат 25, обычный запуск на картах новее 1.32 остановится, --full "
+    u8"запишет его");
 inline constexpr auto kMapInfoTooNew = encode(
-    u8"war3map.w3i: {}; 1.26 читает формат 25, а карты новее 1.32 программа не преобразует: обычный "
-    u8"запуск на нём остановится");
+    u8"war3map.w3i: {}; 1.26 читает формат 25, а форматы новее 33 (редактор 2.0.4) программа не "
+    u8"преобразует: и обычный запуск, и --full на нём остановятся");
+inline constexpr auto kMapInfoCameraZoom = encode(
+    u8"war3map.w3i: принудительный масштаб камеры ({}); в 1.26 карта не может задать масштаб камеры, "
+    u8"--full уберёт эти поля");
+inline constexpr auto kZoomDefault = encode(u8"по умолчанию {}");
+inline constexpr auto kZoomMaximum = encode(u8"наибольший {}");
+inline constexpr auto kZoomMinimum = encode(u8"наименьший {}");
+inline constexpr auto kMapInfoUnknownFlags = encode(
+    u8"war3map.w3i: флаги карты, которых 1.26 не знает: {}; запуск и --full копируют их как есть");
 inline constexpr auto kPlayerSlotsAbove11 = encode(
     u8"war3map.w3i: игроков в слотах 12 и выше: {} (слоты {}); в 1.26 всего 12 слотов (0–11), запуск "
+    u8"удалит лишние");
+inline constexpr auto kPlayerSlotsAbove11ByFull = encode(
+    u8"war3map.w3i: игроков в слотах 12 и выше: {} (слоты {}); в 1.26 всего 12 слотов (0–11), --full "
     u8"удалит лишние");
 inline constexpr auto kForcesWithSlotsAbove11 = encode(
     u8"war3map.w3i: сил, в списки которых входят слоты 12 и выше: {}; запуск оставляет эти списки как есть");
@@ -60,6 +75,9 @@ inline constexpr auto kForcesWithSlotsAbove11 = encode(
 // war3map.wtg and war3map.wct.
 inline constexpr auto kTriggerLayoutConverted =
     encode(u8"{}: {}; 1.26 читает только классическую разметку, запуск запишет её");
+inline constexpr auto kTriggerLayoutConvertedByFull = encode(
+    u8"{}: {}; 1.26 читает только классическую разметку, обычный запуск на ней остановится, --full "
+    u8"запишет её");
 inline constexpr auto kTriggerVersionUnknown =
     encode(u8"{}: неизвестная версия {}; 1.26 её не прочитает, а обычный запуск на ней остановится");
 inline constexpr auto kTriggerConverterStops = encode(u8"war3map.wtg: обычный запуск остановится на нём: «{}»");
@@ -91,9 +109,33 @@ inline constexpr auto kCamerasConverted = encode(
     u8"war3map.w3c: версия {}, у камер три поля поворота игры 1.31; 1.26 их не знает, запуск их уберёт");
 
 // Object data.
-inline constexpr auto kObjectDataTooNew = encode(
-    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его пока не преобразует");
+inline constexpr auto kObjectDataStopsRun = encode(
+    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный запуск на нём остановится, "
+    u8"--full запишет его");
+inline constexpr auto kObjectDataLeftByRun = encode(
+    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный запуск оставит его как есть, "
+    u8"--full запишет его");
+inline constexpr auto kSkinObjectData = encode(
+    u8"{}: формат {}, внешний вид объектов (названия, модели, значки, подсказки); 1.26 этот файл не "
+    u8"читает, и без него всё это пропадёт: --full перенесёт его в {} и удалит файл");
+inline constexpr auto kLoneSkinObjectData = encode(
+    u8"{}: есть, а {} нет; такого редакторы не сохраняют, 1.26 этот файл не читает, а --full на нём "
+    u8"остановится");
+inline constexpr auto kSkinObjectDataNotMerged = encode(
+    u8"{}: формат {}, а {} — формат {}; --full объединяет только форматы 2 и 3 и на них остановится");
 inline constexpr auto kObjectDataUnknown = encode(u8"{}: неизвестный формат {}; 1.26 читает форматы 1 и 2");
+
+// war3map.w3e.
+inline constexpr auto kTerrainConvertedByFull = encode(
+    u8"war3map.w3e: версия 12 (редакторы 2.0.3 и новее), типов почвы {}; 1.26 читает только версию 11, "
+    u8"обычный запуск его не трогает, --full запишет его");
+inline constexpr auto kTerrainTooManyTileTypes = encode(
+    u8"war3map.w3e: версия 12, типов почвы {}, а в версии 11, которую читает 1.26, их не больше 16: этого не "
+    u8"исправит ни запуск, ни --full, он на нём остановится");
+inline constexpr auto kTerrainUnknownCornerBits = encode(
+    u8"war3map.w3e: версия 12, в углах ландшафта есть данные, для которых в версии 11, которую читает 1.26, "
+    u8"нет места: этого не исправит ни запуск, ни --full, он на нём остановится");
+inline constexpr auto kTerrainUnknown = encode(u8"war3map.w3e: неизвестная версия {}; 1.26 читает только версию 11");
 
 // war3map.w3s.
 inline constexpr auto kSoundsConvertedByFull =

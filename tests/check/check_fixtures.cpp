@@ -10,8 +10,6 @@ using mapbuilder::ByteWriter;
 
 namespace {
 
-constexpr std::int32_t kTreeMarker = static_cast<std::int32_t>(0x80000004u);
-
 void presentation(ByteWriter& w) {
     w.i32(-1).text("").text("").text("").text("").i32(0);  // loading screen, game data set
     w.text("").text("").text("").text("");                 // prologue
@@ -30,10 +28,12 @@ std::string mapInfo(const MapInfoFile& file) {
     w.text("Map").text("Author").text("").text("Any");
     for (int i = 0; i < 8; ++i) w.f32(0.0f);
     for (int i = 0; i < 4; ++i) w.i32(0);
-    w.i32(64).i32(64).i32(0).u8('L');
+    w.i32(64).i32(64).u32(file.flags).u8('L');
     presentation(w);
     if (file.format >= 28) w.i32(file.scriptLanguage);
     if (reforged) w.i32(1).i32(1);  // supported modes, game data version
+    const std::size_t zoomFields = file.format >= 33 ? 3 : file.format == 32 ? 2 : 0;
+    for (std::size_t i = 0; i < zoomFields; ++i) w.i32(file.cameraZoom.at(i));
     w.i32(static_cast<std::int32_t>(file.players.size()));
     std::uint32_t mask = 0;
     for (std::int32_t n : file.players) {
@@ -43,6 +43,7 @@ std::string mapInfo(const MapInfoFile& file) {
     }
     w.i32(1).i32(0).u32(mask).text("Force 1");  // forces
     w.i32(0).i32(0).i32(0).i32(0);              // upgrades, techs, unit tables, item tables
+    if (file.format == 26 || file.format == 27) w.i32(0);
     return w.bytes();
 }
 
@@ -61,9 +62,9 @@ void action(ByteWriter& w, const std::string& function, std::int32_t isEnabled) 
 
 }  // namespace
 
-std::string treeTriggers(const std::string& function) {
+std::string treeTriggers(const std::string& function, std::uint32_t marker) {
     ByteWriter w;
-    w.raw("WTG!").i32(kTreeMarker).i32(7);
+    w.raw("WTG!").u32(marker).i32(7);
     w.i32(0).i32(0).i32(0).i32(0);                        // skipped
     for (int block = 0; block < 5; ++block) w.i32(0).i32(0);  // five empty blocks
     w.i32(0).i32(0).i32(0);                               // ignored
@@ -92,7 +93,11 @@ std::string note(const std::string& trigger, const std::string& function) {
 }
 
 std::string newerCustomText() {
-    return ByteWriter().i32(kTreeMarker).i32(1).text("// header").i32(0).i32(0).bytes();
+    return ByteWriter().u32(kTreeMarker).i32(1).text("// header").i32(0).i32(0).bytes();
+}
+
+std::string customText1310(std::int32_t value) {
+    return ByteWriter().u32(kTreeMarker1310).i32(1).text("// header").i32(0).i32(1).i32(0).i32(0).i32(value).bytes();
 }
 
 std::string units(const std::vector<PlacedUnit>& placed, bool skins) {
@@ -148,6 +153,35 @@ std::string sounds(std::int32_t version, const std::vector<std::string>& paths) 
 }
 
 std::string objectData(std::int32_t version) { return ByteWriter().i32(version).i32(0).i32(0).bytes(); }
+
+std::string unitObjects(std::int32_t version, const std::string& field, const std::string& newId,
+                        std::int32_t setCount) {
+    ByteWriter w;
+    w.i32(version).i32(0).i32(1);  // no original objects, one custom one
+    w.id("hfoo").id(newId);
+    if (version >= 3) w.i32(setCount).i32(0);  // sets, set flag
+    w.i32(1).id(field).i32(3).text("Footman").i32(0);  // one text modification, end token
+    return w.bytes();
+}
+
+std::string terrain(std::int32_t version, std::size_t groundTypes, std::uint16_t textureAndFlags) {
+    ByteWriter w;
+    w.raw("W3E!").i32(version).u8('L').i32(1);
+    w.i32(static_cast<std::int32_t>(groundTypes));
+    for (std::size_t i = 0; i < groundTypes; ++i) {
+        w.id(std::string{'L', 'b', static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)});
+    }
+    w.i32(1).id("CLdi");
+    w.i32(2).i32(2).f32(-128.0f).f32(-128.0f);
+    for (int corner = 0; corner < 4; ++corner) {
+        const std::uint16_t t = corner == 3 ? textureAndFlags : 0;
+        w.u8(0x00).u8(0x20).u8(0x00).u8(0x20);  // ground height, water level
+        w.u8(static_cast<std::uint8_t>(t & 0xFF));
+        if (version >= 12) w.u8(static_cast<std::uint8_t>(t >> 8));
+        w.u8(0).u8(0x22);  // texture details, cliff texture and layer
+    }
+    return w.bytes();
+}
 
 std::string script126() {
     return "globals\r\nendglobals\r\n"
@@ -257,6 +291,36 @@ std::vector<ArchiveEntry> map132() {
 std::vector<ArchiveEntry> meleeMap132() {
     std::vector<ArchiveEntry> entries = map132();
     setEntry(entries, "war3map.j", meleeScript132());
+    return entries;
+}
+
+std::vector<ArchiveEntry> meleeMap20() {
+    std::vector<ArchiveEntry> entries = meleeMap132();
+    MapInfoFile info;
+    info.format = 33;
+    info.editorVersion = 6117;
+    info.gameMajor = 2;
+    info.gameMinor = 0;
+    info.flags = 0x00780000u;  // forced default, maximum and minimum zoom
+    info.players = slots0To23();
+    setEntry(entries, "war3map.w3i", mapInfo(info));
+    setEntry(entries, "war3map.w3u", unitObjects(3, "umvs"));
+    setEntry(entries, "war3mapSkin.w3u", unitObjects(3, "unam"));
+    setEntry(entries, "war3map.w3t", objectData(3));
+    setEntry(entries, "war3mapSkin.w3t", objectData(3));
+    setEntry(entries, "war3map.w3e", terrain(12, 16, 0x00CF));  // tile type 15, ramp and blight
+    return entries;
+}
+
+std::vector<ArchiveEntry> map1310() {
+    std::vector<ArchiveEntry> entries = map126();
+    MapInfoFile info;
+    info.format = 27;
+    info.editorVersion = 6071;
+    info.gameMinor = 31;
+    setEntry(entries, "war3map.w3i", mapInfo(info));
+    setEntry(entries, "war3map.wtg", treeTriggers("DoNothing", kTreeMarker1310));
+    setEntry(entries, "war3map.wct", customText1310());
     return entries;
 }
 

@@ -22,6 +22,7 @@
 #include "placement/units.h"
 #include "sounds/sounds.h"
 #include "support/end_to_end.h"
+#include "terrain/terrain.h"
 #include "triggers/catalogue_set.h"
 #include "triggers/trigger_model.h"
 
@@ -31,7 +32,6 @@ namespace {
 using mapbuilder::ArchiveEntry;
 using mapbuilder::ArchiveOptions;
 namespace fx = check;
-using namespace std::string_literals;
 
 struct Checked {
     int status = -1;
@@ -196,14 +196,6 @@ fx::MapInfoFile mapInfoOfFormat(std::int32_t format, std::int32_t editor, std::i
 INSTANTIATE_TEST_SUITE_P(
     Check, Findings,
     ::testing::Values(
-        FindingCase{"MapInformationOf20",
-                    [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(33, 6116, 2, 0))); }, 1,
-                    "[ОШИБКА] war3map.w3i: формат 33, игра 2.0, редактор 6116; 1.26 читает формат 25, а карты новее "
-                    "1.32 программа не преобразует: обычный запуск на нём остановится"},
-        FindingCase{"MapInformationOf1310",
-                    [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(27, 6071, 1, 31))); }, 1,
-                    "[ОШИБКА] war3map.w3i: формат 27, игра 1.31, редактор 6071; 1.26 читает формат 25, а этот формат "
-                    "(редактор 1.31.0) программа пока не преобразует: обычный запуск на нём остановится"},
         FindingCase{"MapInformationMissing",
                     [] {
                         std::vector<ArchiveEntry> entries = fx::map126();
@@ -223,9 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"LuaScript", [] { return map126With("war3map.lua", "function main() end\n"); }, 1,
                     "[ОШИБКА] war3map.lua: сценарий карты на Lua; 1.26 знает только JASS, этого не исправит ни "
                     "запуск, ни --full"},
-        FindingCase{"TriggersOf1310", [] { return map126With("war3map.wtg", "WTG!\x01\0\0\x80\x07\0\0\0"s); }, 1,
-                    "[ОШИБКА] war3map.wtg: неизвестная версия 0x80000001; 1.26 её не прочитает, а обычный запуск на "
-                    "ней остановится"},
         FindingCase{"CustomTextUnknown", [] { return map126With("war3map.wct", fx::objectData(2)); }, 1,
                     "[ОШИБКА] war3map.wct: неизвестная версия 2; 1.26 её не прочитает, а обычный запуск на ней "
                     "остановится"},
@@ -265,12 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                     true, false},
         FindingCase{"DoodadsOfUnknownFormat", [] { return map126With("war3map.doo", fx::doodads(false, 9)); }, 1,
                     "[ОШИБКА] war3map.doo: неизвестный формат 9; 1.26 читает форматы до 8"},
-        FindingCase{"UnitObjectDataOf133", [] { return map126With("war3map.w3u", fx::objectData(3)); }, 1,
-                    "[ОШИБКА] war3map.w3u: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его "
-                    "пока не преобразует"},
-        FindingCase{"AbilityDataOf133", [] { return map126With("war3map.w3a", fx::objectData(3)); }, 1,
-                    "[ОШИБКА] war3map.w3a: формат 3 (редакторы 1.33 и новее); 1.26 его не читает, а программа его "
-                    "пока не преобразует"},
         FindingCase{"ItemDataOf132", [] { return map126With("war3map.w3t", fx::objectData(2)); }, 0,
                     "[В ПОРЯДКЕ] war3map.w3t: формат 2; 1.26 читает его как есть"},
         FindingCase{"SoundsOf126", [] { return map126With("war3map.w3s", fx::sounds(1, {"Sound\\Horn.wav"})); }, 0,
@@ -310,10 +293,177 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
                     "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
                     "берёт название карты и число игроков",
-                    false},
-        FindingCase{"SkinObjectData", [] { return map126With("war3mapSkin.w3u", fx::objectData(3)); }, 0,
-                    "[СВЕДЕНИЯ] war3mapSkin.w3u: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не "
-                    "мешает"}),
+                    false}),
+    [](const auto& info) { return info.param.name; });
+
+// Maps of the editors that only the full conversion takes (1.31.0, 1.33 to
+// 2.0), each built from the clean 1.26 map with the files of that editor:
+// every line they give, with its tag, and the status. `absent` are starts of
+// lines the report must not hold.
+struct NewerMapCase {
+    const char* name;
+    std::function<std::vector<ArchiveEntry>()> entries;
+    int status;
+    std::vector<std::string> lines;
+    std::vector<std::string> absent = {};
+};
+
+void PrintTo(const NewerMapCase& c, std::ostream* os) { *os << c.name; }
+
+class NewerEditorMaps : public ::testing::TestWithParam<NewerMapCase> {};
+
+TEST_P(NewerEditorMaps, GiveTheirTaggedLinesAndStatus) {
+    const NewerMapCase& c = GetParam();
+    const Checked checked = checkEntries(c.entries());
+    EXPECT_EQ(checked.status, c.status) << checked.output;
+    for (const std::string& line : c.lines) {
+        EXPECT_TRUE(hasLine(checked.output, line)) << line << "\n--- report:\n" << checked.output;
+    }
+    for (const std::string& start : c.absent) {
+        EXPECT_EQ(checked.output.find("\n" + win1251(start)), std::string::npos) << start << "\n" << checked.output;
+    }
+}
+
+std::vector<ArchiveEntry> map126WithAll(std::initializer_list<std::pair<const char*, std::string>> files) {
+    std::vector<ArchiveEntry> entries = fx::map126();
+    for (const auto& [entry, bytes] : files) setEntry(entries, entry, bytes);
+    return entries;
+}
+
+fx::MapInfoFile mapInfoOf20(std::int32_t format, std::int32_t editor, std::uint32_t flags,
+                            std::vector<std::int32_t> players) {
+    fx::MapInfoFile file = mapInfoOfFormat(format, editor, 2, 0);
+    file.flags = flags;
+    file.players = std::move(players);
+    return file;
+}
+
+const char kSkinMerged[] =
+    "[ИСПРАВИТ --full] war3mapSkin.w3u: формат 3, внешний вид объектов (названия, модели, значки, подсказки); "
+    "1.26 этот файл не читает, и без него всё это пропадёт: --full перенесёт его в war3map.w3u и удалит файл";
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, NewerEditorMaps,
+    ::testing::Values(
+        NewerMapCase{"MapInformationOf1310WithoutGameVersion",
+                     [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(26, 6071, 1, 31))); }, 1,
+                     {"[ИСПРАВИТ --full] war3map.w3i: формат 26, редактор 6071; 1.26 читает формат 25, обычный запуск "
+                      "на этом формате (редактор 1.31.0) остановится, --full запишет его"}},
+        NewerMapCase{"TriggerPairOf1310", fx::map1310, 1,
+                     {"[ИСПРАВИТ --full] war3map.w3i: формат 27, игра 1.31, редактор 6071; 1.26 читает формат 25, "
+                      "обычный запуск на этом формате (редактор 1.31.0) остановится, --full запишет его",
+                      "[ИСПРАВИТ --full] war3map.wtg: разметка редактора 1.31.0 (0x80000001), версия 7; 1.26 читает "
+                      "только классическую разметку, обычный запуск на ней остановится, --full запишет её",
+                      "[ИСПРАВИТ --full] war3map.wct: разметка редактора 1.31.0 (0x80000001), версия 1; 1.26 читает "
+                      "только классическую разметку, обычный запуск на ней остановится, --full запишет её",
+                      "[В ПОРЯДКЕ] war3map.j: вызывает и использует только то, что есть в 1.26"}},
+        // The walk of a 1.31.0 tree finds what 1.26 lacks as in a 1.32 one.
+        NewerMapCase{"TriggersOf1310Walked",
+                     [] {
+                         std::vector<ArchiveEntry> entries = fx::map1310();
+                         setEntry(entries, "war3map.wtg", fx::treeTriggers("BlzDoNothingNew", fx::kTreeMarker1310));
+                         return entries;
+                     },
+                     1,
+                     {"[СВЕДЕНИЯ] war3map.wtg: функций и значений, которых нет в 1.26: 1 (триггеры «Spawn»); запуск "
+                      "отключит записи с ними, а редактор 1.26 не вносит отключённые записи в сценарий"}},
+        NewerMapCase{"TriggersOf1310OfAnotherSubVersion",
+                     [] {
+                         std::string bytes = fx::treeTriggers("DoNothing", fx::kTreeMarker1310);
+                         bytes[8] = '\x04';
+                         return map126With("war3map.wtg", bytes);
+                     },
+                     1,
+                     {"[ОШИБКА] war3map.wtg: неизвестная версия 0x80000001/4; 1.26 её не прочитает, а обычный запуск "
+                      "на ней остановится"}},
+        NewerMapCase{"MapInformationOf203TestBuild",
+                     [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOf20(32, 6116, 0x00280000u, fx::slots0To23()))); },
+                     1,
+                     {"[ИСПРАВИТ --full] war3map.w3i: формат 32, игра 2.0, редактор 6116; 1.26 читает формат 25, "
+                      "обычный запуск на картах новее 1.32 остановится, --full запишет его",
+                      "[СВЕДЕНИЯ] war3map.w3i: принудительный масштаб камеры (по умолчанию 1512, наибольший 3000); в "
+                      "1.26 карта не может задать масштаб камеры, --full уберёт эти поля",
+                      "[СВЕДЕНИЯ] war3map.w3i: флаги карты, которых 1.26 не знает: 0x00280000; запуск и --full копируют "
+                      "их как есть",
+                      "[ИСПРАВИТ --full] war3map.w3i: игроков в слотах 12 и выше: 12 (слоты 12, 13, 14, 15, 16, …); в "
+                      "1.26 всего 12 слотов (0–11), --full удалит лишние",
+                      "[СВЕДЕНИЯ] war3map.w3i: сил, в списки которых входят слоты 12 и выше: 1; запуск оставляет эти "
+                      "списки как есть"}},
+        NewerMapCase{"MapInformationOf204",
+                     [] {
+                         fx::MapInfoFile file = mapInfoOf20(33, 6117, 0x00790000u, {0, 12, 1, 23});
+                         file.cameraZoom = {1250, 1300, 1999};
+                         return map126With("war3map.w3i", fx::mapInfo(file));
+                     },
+                     1,
+                     {"[ИСПРАВИТ --full] war3map.w3i: формат 33, игра 2.0, редактор 6117; 1.26 читает формат 25, "
+                      "обычный запуск на картах новее 1.32 остановится, --full запишет его",
+                      "[СВЕДЕНИЯ] war3map.w3i: принудительный масштаб камеры (по умолчанию 1250, наибольший 1300, "
+                      "наименьший 1999); в 1.26 карта не может задать масштаб камеры, --full уберёт эти поля",
+                      // 0x10000 is a flag of 1.26's.
+                      "[СВЕДЕНИЯ] war3map.w3i: флаги карты, которых 1.26 не знает: 0x00780000; запуск и --full копируют "
+                      "их как есть",
+                      "[ИСПРАВИТ --full] war3map.w3i: игроков в слотах 12 и выше: 2 (слоты 12, 23); в 1.26 всего 12 "
+                      "слотов (0–11), --full удалит лишние"}},
+        NewerMapCase{"MapInformationNewerThan20",
+                     [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOf20(34, 6118, 0, {0}))); }, 1,
+                     {"[ОШИБКА] war3map.w3i: формат 34, игра 2.0, редактор 6118; 1.26 читает формат 25, а форматы новее "
+                      "33 (редактор 2.0.4) программа не преобразует: и обычный запуск, и --full на нём остановятся"},
+                     {"[СВЕДЕНИЯ] war3map.w3i: принудительный"}},
+        NewerMapCase{"UnitObjectDataOf133WithSkin",
+                     [] {
+                         return map126WithAll({{"war3map.w3u", fx::unitObjects(3, "umvs")},
+                                               {"war3mapSkin.w3u", fx::unitObjects(3, "unam")}});
+                     },
+                     1,
+                     {"[ИСПРАВИТ --full] war3map.w3u: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный "
+                      "запуск на нём остановится, --full запишет его",
+                      kSkinMerged},
+                     {"[СВЕДЕНИЯ] war3mapSkin.w3u"}},
+        // The formats of a pair may differ; each file is read in its own.
+        NewerMapCase{"SkinBesideUnitObjectDataOf132",
+                     [] {
+                         return map126WithAll({{"war3map.w3u", fx::unitObjects(2, "umvs")},
+                                               {"war3mapSkin.w3u", fx::unitObjects(3, "unam")}});
+                     },
+                     1, {"[В ПОРЯДКЕ] war3map.w3u: формат 2; 1.26 читает его как есть", kSkinMerged}},
+        NewerMapCase{"AbilityDataOf133", [] { return map126With("war3map.w3a", fx::objectData(3)); }, 1,
+                     {"[ИСПРАВИТ --full] war3map.w3a: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный "
+                      "запуск оставит его как есть, --full запишет его"}},
+        NewerMapCase{"LoneSkinFile", [] { return map126With("war3mapSkin.w3t", fx::objectData(3)); }, 1,
+                     {"[ОШИБКА] war3mapSkin.w3t: есть, а war3map.w3t нет; такого редакторы не сохраняют, 1.26 этот файл "
+                      "не читает, а --full на нём остановится"}},
+        NewerMapCase{"SkinFileOfUnknownFormat",
+                     [] {
+                         return map126WithAll(
+                             {{"war3map.w3t", fx::objectData(3)}, {"war3mapSkin.w3t", fx::objectData(4)}});
+                     },
+                     1,
+                     {"[ОШИБКА] war3mapSkin.w3t: формат 4, а war3map.w3t — формат 3; --full объединяет только форматы 2 "
+                      "и 3 и на них остановится"}},
+        NewerMapCase{"SkinTextStaysInformation", [] { return map126With("war3mapSkin.txt", "[Default]\r\n"); }, 0,
+                     {"[СВЕДЕНИЯ] war3mapSkin.txt: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не "
+                      "мешает"}},
+        NewerMapCase{"TerrainOf11", [] { return map126With("war3map.w3e", fx::terrain(11, 16, 0x1F)); }, 0,
+                     {"[В ПОРЯДКЕ] war3map.w3e: версия 11; 1.26 читает его как есть"}},
+        NewerMapCase{"TerrainOf12With16TileTypes", [] { return map126With("war3map.w3e", fx::terrain(12, 16, 0x03CF)); },
+                     1,
+                     {"[ИСПРАВИТ --full] war3map.w3e: версия 12 (редакторы 2.0.3 и новее), типов почвы 16; 1.26 читает "
+                      "только версию 11, обычный запуск его не трогает, --full запишет его"}},
+        NewerMapCase{"TerrainOf12With17TileTypes", [] { return map126With("war3map.w3e", fx::terrain(12, 17)); }, 1,
+                     {"[ОШИБКА] war3map.w3e: версия 12, типов почвы 17, а в версии 11, которую читает 1.26, их не "
+                      "больше 16: этого не исправит ни запуск, ни --full, он на нём остановится"}},
+        // A corner's texture index beyond the header's list counts as a type.
+        NewerMapCase{"TerrainOf12WithTileIndex20", [] { return map126With("war3map.w3e", fx::terrain(12, 4, 20)); },
+                     1,
+                     {"[ОШИБКА] war3map.w3e: версия 12, типов почвы 21, а в версии 11, которую читает 1.26, их не "
+                      "больше 16: этого не исправит ни запуск, ни --full, он на нём остановится"}},
+        NewerMapCase{"TerrainOf12WithUnknownCornerBits",
+                     [] { return map126With("war3map.w3e", fx::terrain(12, 4, 0x0400)); }, 1,
+                     {"[ОШИБКА] war3map.w3e: версия 12, в углах ландшафта есть данные, для которых в версии 11, которую "
+                      "читает 1.26, нет места: этого не исправит ни запуск, ни --full, он на нём остановится"}},
+        NewerMapCase{"TerrainOfUnknownVersion", [] { return map126With("war3map.w3e", fx::terrain(13, 4)); }, 1,
+                     {"[ОШИБКА] war3map.w3e: неизвестная версия 13; 1.26 читает только версию 11"}}),
     [](const auto& info) { return info.param.name; });
 
 // Overwrites the stored bytes of an entry behind its sector table, so that
@@ -375,6 +525,37 @@ INSTANTIATE_TEST_SUITE_P(
                            ws.buildMap("m.w3x", map126With("war3map.doo", whole.substr(0, whole.size() - 12)));
                        },
                        kGeneralMessage},
+        // What the full conversion stops on with the general message.
+        UnreadableCase{"UnitObjectsOfTwoSets",
+                       [](const Workspace& ws) {
+                           ws.buildMap("m.w3x", map126With("war3map.w3u", fx::unitObjects(3, "umvs", "h000", 2)));
+                       },
+                       kGeneralMessage},
+        UnreadableCase{"SkinObjectsThatDoNotPair",
+                       [](const Workspace& ws) {
+                           ws.buildMap("m.w3x", map126WithAll({{"war3map.w3u", fx::unitObjects(3, "umvs", "h000")},
+                                                               {"war3mapSkin.w3u", fx::unitObjects(3, "unam", "h001")}}));
+                       },
+                       kGeneralMessage},
+        UnreadableCase{"TruncatedTerrainOf12",
+                       [](const Workspace& ws) {
+                           const std::string whole = fx::terrain(12, 4);
+                           ws.buildMap("m.w3x", map126With("war3map.w3e", whole.substr(0, whole.size() - 3)));
+                       },
+                       kGeneralMessage},
+        UnreadableCase{"TruncatedMapInformationOf20",
+                       [](const Workspace& ws) {
+                           const std::string whole = fx::mapInfo(mapInfoOf20(33, 6117, 0, {0, 1}));
+                           ws.buildMap("m.w3x", map126With("war3map.w3i", whole.substr(0, whole.size() - 4)));
+                       },
+                       kGeneralMessage},
+        UnreadableCase{"CustomTextOf1310WithAValue",
+                       [](const Workspace& ws) {
+                           std::vector<ArchiveEntry> entries = fx::map1310();
+                           setEntry(entries, "war3map.wct", fx::customText1310(5));
+                           ws.buildMap("m.w3x", entries);
+                       },
+                       kGeneralMessage},
         UnreadableCase{"CountTheUnitsCannotHold",
                        [](const Workspace& ws) {
                            std::string bytes = fx::units({{"hfoo", 0}}, false);
@@ -398,14 +579,9 @@ TEST(CheckReport, HeaderNamesTheMapInTheConsolesCodePage) {
               lines({"Проверка карты Карта.w3x для 1.26:"}));
 }
 
-// The full conversion surveys the map before it converts: whatever the
-// survey's readers filled must be gone, storage and all, or the run carries
-// every model of the map through its own conversion.
-TEST(Survey, LeavesNoModelStorageBehind) {
+// The survey of the entries, in-process, with the catalogues of a run.
+MapSurvey surveyOf(const std::vector<ArchiveEntry>& entries) {
     installCatalogues();
-    std::vector<ArchiveEntry> entries = fx::map132();
-    std::vector<fx::PlacedUnit> many(1000, {"hfoo", 1});
-    setEntry(entries, "war3mapUnits.doo", fx::units(many, true));
     const MapEntries source{
         [&](const std::string& name) {
             return std::any_of(entries.begin(), entries.end(), [&](const ArchiveEntry& e) { return e.name == name; });
@@ -417,7 +593,19 @@ TEST(Survey, LeavesNoModelStorageBehind) {
             return std::nullopt;
         },
     };
-    ASSERT_TRUE(surveyEntries(source, true).triggers.walked);
+    return surveyEntries(source, true);
+}
+
+// The full conversion surveys the map before it converts: whatever the
+// survey's readers filled must be gone, storage and all, or the run carries
+// every model of the map through its own conversion.
+TEST(Survey, LeavesNoModelStorageBehind) {
+    std::vector<ArchiveEntry> entries = fx::meleeMap20();
+    std::vector<fx::PlacedUnit> many(1000, {"hfoo", 1});
+    setEntry(entries, "war3mapUnits.doo", fx::units(many, true));
+    ASSERT_TRUE(surveyOf(entries).terrain.read);
+    EXPECT_EQ(terrainModel().corners.capacity(), 0u);
+    EXPECT_EQ(terrainModel().groundTilesets.capacity(), 0u);
     EXPECT_EQ(mapInfo.players.capacity(), 0u);
     EXPECT_EQ(triggerModel().triggers.capacity(), 0u);
     EXPECT_EQ(triggerModel().disabledEntries.capacity(), 0u);
@@ -506,10 +694,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
                      "Число игроков и команд в настройке снижено до 12: 2",
                      "Ничего, что 1.26 не примет, не осталось"}},
-        SummaryCase{"ObjectDataOf133Remains",
+        // Map information of format 33, object data of format 3 with skin
+        // files, terrain of version 12: all of it --full's to fix.
+        SummaryCase{"MeleeMapOf20NothingLeft", [] { return surveyOf(fx::meleeMap20()); }, {true, 2, 2, 3, 2},
+                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 2",
+                     "Удалено строк (приоритеты стартовых позиций врагов): 2",
+                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
+                     "Число игроков и команд в настройке снижено до 12: 2",
+                     "Ничего, что 1.26 не примет, не осталось"}},
+        SummaryCase{"ObjectDataOfUnknownFormatRemains",
                     [] {
                         MapSurvey survey = surveyOf132Map();
-                        survey.objectData = {{true, 3, 0}, {true, 3, 0}};
+                        survey.objectData = {{true, 3, 0}, {true, 4, 0}};
                         return survey;
                     },
                     {true, 0, 0, 0, 0},
@@ -517,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Удалено строк (приоритеты стартовых позиций врагов): 0",
                      "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 0",
                      "Число игроков и команд в настройке снижено до 12: 0",
-                     "Осталось того, что 1.26 не примет: 2; подробности покажет w3x126 --check m_CONVERTED.w3x"}},
+                     "Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"}},
         SummaryCase{"LuaScript",
                     [] {
                         MapSurvey survey = surveyOf132Map();

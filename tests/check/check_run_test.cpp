@@ -73,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Workspace& ws) { prepare(ws, fx::meleeMap132()); }, {"--check", "--full", "m.w3x"}, 0},
         StatusCase{"MapOf132AsAFullConversionWouldMakeIt", [](const Workspace& ws) { prepare(ws, fx::map132()); },
                    {"--full", "--check", "m.w3x"}, 1},
+        StatusCase{"MeleeMapOf20", [](const Workspace& ws) { prepare(ws, fx::meleeMap20()); }, {"--check", "m.w3x"}, 1},
+        StatusCase{"MeleeMapOf20AsAFullConversionWouldMakeIt",
+                   [](const Workspace& ws) { prepare(ws, fx::meleeMap20()); }, {"--check", "--full", "m.w3x"}, 0},
+        StatusCase{"MapOf1310AsAFullConversionWouldMakeIt", [](const Workspace& ws) { prepare(ws, fx::map1310()); },
+                   {"--check", "--full", "m.w3x"}, 0},
+        // --full stops on the terrain: nothing to report on.
+        StatusCase{"TerrainOf17TileTypesAsAFullConversionWouldMakeIt",
+                   [](const Workspace& ws) {
+                       std::vector<ArchiveEntry> entries = fx::meleeMap20();
+                       setEntry(entries, "war3map.w3e", fx::terrain(12, 17));
+                       prepare(ws, entries);
+                   },
+                   {"--check", "--full", "m.w3x"}, 2},
         StatusCase{"WithoutCatalogues", [](const Workspace& ws) { ws.buildMap("m.w3x", fx::map126()); },
                    {"--check", "m.w3x"}, 0},
         StatusCase{"NotAnArchive", [](const Workspace& ws) { ws.writeFile("m.w3x", std::string(4096, 'x')); },
@@ -110,6 +123,8 @@ TEST_P(FullThenCheck, TheReportOnTheOutputFindsWhatTheSummarySaid) {
 
 INSTANTIATE_TEST_SUITE_P(Check, FullThenCheck,
                          ::testing::Values(PromiseCase{"MeleeMap", fx::meleeMap132, 0},
+                                           PromiseCase{"MeleeMapOf20", fx::meleeMap20, 0},
+                                           PromiseCase{"MapOf1310", fx::map1310, 0},
                                            // Types, a function in an expression, a group result, a global.
                                            PromiseCase{"MapWithFramesAndGroups", fx::map132, 4}),
                          [](const auto& info) { return info.param.name; });
