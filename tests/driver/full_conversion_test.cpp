@@ -247,7 +247,6 @@ TEST(FullConversion, Sample200ConvertsToTheExpectedEntries) {
 
     const auto converted = mapbuilder::readArchive(ws.path("Sample200_CONVERTED.w3x"));
     for (const auto& entry : mapbuilder::loadManifest(kSamples + "/sample200/expected-full/manifest.txt").entries) {
-        if (entry.name == "war3map.j") continue;  // the survey of format 33 players comes next
         ASSERT_TRUE(converted.count(entry.name)) << entry.name;
         EXPECT_TRUE(converted.at(entry.name) == entry.bytes) << entry.name << " differs from expected-full";
     }

@@ -86,6 +86,9 @@ struct StoppedCase {
     const char* name;
     std::string input;
     std::string message;  // UTF-8
+    // A damaged file stops the full conversion's look at the map, before the
+    // first entry; a file it reads but cannot write stops the terrain step.
+    bool beforeTheEntries = false;
 };
 
 void PrintTo(const StoppedCase& c, std::ostream* os) { *os << c.name; }
@@ -97,9 +100,12 @@ TEST_P(TerrainFullRunStops, WithTheTerrainMessageAndNoCopy) {
     Workspace ws;
     const RunResult run = runWithTerrain(ws, c.input, {"--full"});
 
-    std::vector<std::string> before = plainEntryLines();
-    const std::vector<std::string> four = entryLines(kTerrainEntry);
-    before.insert(before.end(), four.begin(), four.begin() + 3);  // open, read, convert
+    std::vector<std::string> before = startLines();
+    if (!c.beforeTheEntries) {
+        before = plainEntryLines();
+        const std::vector<std::string> four = entryLines(kTerrainEntry);
+        before.insert(before.end(), four.begin(), four.begin() + 3);  // open, read, convert
+    }
     EXPECT_EQ(run.output, failedTranscript(before, c.message));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(ws.files(), (std::set<std::string>{"TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt", "m.w3x"}));
@@ -121,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Ландшафт карты нельзя записать для 1.26: в нём есть данные, которых 1.26 не "
                                   "знает!"},
                       StoppedCase{"Damaged", terrainFile(12, 16, cornersOf(kEveryFlag, true), 3) + "x",
-                                  kGeneralMessage}),
+                                  kGeneralMessage, true}),
     [](const auto& info) { return info.param.name; });
 
 // Without --full the terrain stays as it is, even one version 11 cannot hold.
