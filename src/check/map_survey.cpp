@@ -148,9 +148,6 @@ constexpr std::int32_t kMapInfoFormatScriptLanguage = 28;
 constexpr std::int32_t kMapInfoFormatZoom = 32;
 constexpr std::int32_t kMapInfoFormatMinZoom = 33;
 
-// Player slots 0 to 11 are the only ones 1.26 has.
-constexpr std::int32_t kHighestPlayer126 = 11;
-
 // The fixed-size parts between the fields read below, in bytes.
 constexpr std::uint32_t kGamePatchAndBuildBytes = 2 * 4;
 // Camera bounds (8 floats), their complements (4 int32), playable width and
@@ -240,11 +237,11 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     info.flags = mapInfo.mapFlags;
     info.playerCount = mapInfo.players.size();
     for (const PlayerRecord& player : mapInfo.players) {
-        if (player.playerNumber > kHighestPlayer126) info.playersAbove11.push_back(player.playerNumber);
+        if (player.playerNumber > kHighestPlayerNumber126) info.playersAbove11.push_back(player.playerNumber);
     }
     info.forceCount = mapInfo.forces.size();
     for (const ForceRecord& force : mapInfo.forces) {
-        if ((static_cast<std::uint32_t>(force.playerMask) >> (kHighestPlayer126 + 1)) != 0) {
+        if ((static_cast<std::uint32_t>(force.playerMask) >> (kHighestPlayerNumber126 + 1)) != 0) {
             ++info.forcesWithSlotsAbove11;
         }
     }

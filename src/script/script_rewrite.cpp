@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "mapinfo/map_versions.h"
 #include "script/jass_names.h"
 #include "script/jass_tokens.h"
 
@@ -16,8 +17,11 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // 1.26 has twelve user slots, 0 to 11, and keeps 12 to 15 for its neutral
-// players; the 1.31 editor raised the user slots to 24.
-constexpr std::uint32_t kPlayerSlots126 = 12;
+// players; the 1.31 editor raised the user slots to 24. The count as the
+// literals of the script compare with it, and as the text a lowered
+// SetPlayers/SetTeams gets.
+constexpr auto kSlots126 = static_cast<std::uint32_t>(kPlayerSlots126);
+static_assert(kPlayerSlots126 == 12, "kPlayerSlots126Text spells the slot count");
 constexpr std::string_view kPlayerSlots126Text = "12";
 
 // The functions in which the editor writes the map's player setup.
@@ -236,7 +240,7 @@ private:
             }
             if ((name == "SetPlayers" || name == "SetTeams") && splitArguments(open) == 1) {
                 const std::optional<std::uint32_t> count = literalArgument(0);
-                if (count && *count > kPlayerSlots126) {
+                if (count && *count > kSlots126) {
                     const JassToken& literal = tokens_[arguments_[0].first];
                     edits_.push_back({literal.begin, literal.end, kPlayerSlots126Text});
                     report(FindingKind::SetupCountLowered, name);
@@ -249,17 +253,17 @@ private:
     bool namesSlotBeyond126(std::string_view name, std::size_t open) {
         for (std::size_t i = open + 1; i < match_[open]; ++i) {
             const std::optional<std::uint32_t> slot = playerLiteral(i);
-            if (slot && *slot >= kPlayerSlots126) return true;
+            if (slot && *slot >= kSlots126) return true;
         }
         const std::size_t count = splitArguments(open);
         if (takesSlotFirst(name) && count >= 1) {
             const std::optional<std::uint32_t> slot = literalArgument(0);
-            if (slot && *slot >= kPlayerSlots126) return true;
+            if (slot && *slot >= kSlots126) return true;
         }
         // SetStartLocPrio(slot, index, other slot, priority)
         if (name == "SetStartLocPrio" && count >= 3) {
             const std::optional<std::uint32_t> slot = literalArgument(2);
-            if (slot && *slot >= kPlayerSlots126) return true;
+            if (slot && *slot >= kSlots126) return true;
         }
         return false;
     }
@@ -274,7 +278,7 @@ private:
             const std::string_view name = text(i);
             if (name == "Player") {
                 const std::optional<std::uint32_t> slot = playerLiteral(i);
-                if (context_.playerSlotsRemoved && slot && *slot >= kPlayerSlots126) {
+                if (context_.playerSlotsRemoved && slot && *slot >= kSlots126) {
                     std::string literal = "Player(";
                     literal.append(text(i + 2));
                     literal.push_back(')');
