@@ -147,9 +147,9 @@ void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
     }
 }
 
-// The conversion; `shownDestination`, when given, is the name the summary
-// gives the converted map (the report's full conversion works on a scratch
-// copy, whose name would mean nothing to the user).
+// The conversion; `shownDestination`, when given, is what the summary names
+// for a look at the result in place of the converted map (the report's full
+// conversion works on a scratch copy, which is removed afterwards).
 void convertMap(const Options& options, const std::string* shownDestination = nullptr) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
@@ -271,7 +271,9 @@ int checkRun(const Options& options) {
         if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));
         Options conversion = options;
         conversion.mapPath = copyPath;
-        const std::string shownDestination = convertedCopyPath(*options.mapPath);
+        // The summary's pointer to the report names this very run: the
+        // scratch copy it converted is gone once the report is printed.
+        const std::string shownDestination = "--full " + *options.mapPath;
         convertMap(conversion, &shownDestination);
         // The report names the map the user gave, not the scratch copy.
         status = checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
