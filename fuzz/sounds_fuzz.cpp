@@ -9,6 +9,7 @@
 
 #include "driver/fatal_error.h"
 #include "driver/stream_reader.h"
+#include "fuzz_support.h"
 #include "sounds/sounds.h"
 
 namespace {
@@ -38,16 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         w3x::readSounds(output);
     } catch (const w3x::FatalError&) {
-        std::abort();
+        w3x::fuzz::violated("the converted sound list reads back");
     }
-    if (w3x::soundModel().formatVersion != w3x::kSoundFormatV1) std::abort();
-    if (output.fail() || output.eof() || output.bytesLeft() != 0) std::abort();
+    if (w3x::soundModel().formatVersion != w3x::kSoundFormatV1) w3x::fuzz::violated("the output is version 1");
+    if (output.fail() || output.eof() || output.bytesLeft() != 0) w3x::fuzz::violated("the output reads to its last byte");
 
     // Version 1 input keeps its records byte for byte.
-    if (file.compare(0, 4, written, 0, 4) == 0 && file.compare(0, written.size(), written) != 0) std::abort();
+    if (file.compare(0, 4, written, 0, 4) == 0 && file.compare(0, written.size(), written) != 0) {
+        w3x::fuzz::violated("a version 1 input comes out as its own first bytes");
+    }
 
     // Converting the output again changes nothing.
     const std::string again = convertOnce(written, stopped);
-    if (stopped || again != written) std::abort();
+    if (stopped || again != written) w3x::fuzz::violated("a second conversion changes nothing");
     return 0;
 }
