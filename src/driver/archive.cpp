@@ -2,6 +2,7 @@
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -146,6 +147,21 @@ std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const st
     std::string content;
     readMapEntry(fileHandle, entryName, content);
     return content;
+}
+
+std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
+                                          std::size_t count) {
+    if (!hasMapEntry(archive, entryName)) return std::nullopt;
+    MapEntryHandle fileHandle;
+    openMapEntry(archive, entryName, fileHandle);
+    const DWORD size = SFileGetFileSize(fileHandle.get(), nullptr);
+    if (size == SFILE_INVALID_SIZE) entryError(messages::kEntryReadFailed, entryName);
+    std::string start(std::min<std::size_t>(size, count), '\0');
+    DWORD read = 0;
+    if (!SFileReadFile(fileHandle.get(), start.data(), static_cast<DWORD>(start.size()), &read, nullptr)) {
+        entryError(messages::kEntryReadFailed, entryName);
+    }
+    return start;
 }
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,

@@ -74,6 +74,11 @@ ArchiveHandle openMapArchiveReadOnly(const std::string& path);
 // the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
 
+// The first `count` bytes of the entry (all of it when it is shorter), or
+// nothing when the archive has no such entry; failing as readWholeEntry does.
+std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
+                                          std::size_t count);
+
 // The four stages of one entry, each announced on the console.
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind);
