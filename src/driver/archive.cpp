@@ -166,11 +166,13 @@ std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const st
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind) {
-    processMapFile(archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+    processMapFile(
+        archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); },
+        readBackOf(kind));
 }
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    const EntryConverter& convert) {
+                    const EntryConverter& convert, const EntryReadBack& readBack) {
     printStage(messages::kOpening, entryName);
     openMapEntry(archive, entryName, fileHandle);
 
@@ -189,6 +191,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         printStage(messages::kRewriting, entryName);
         newContent = stream.takeContents();
     }
+    if (readBack) readBack(newContent);
     replaceMapEntry(archive, fileHandle, entryName, newContent);
 }
 

@@ -151,7 +151,9 @@ void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
         if (full == nullptr) {
             processMapFile(archive, handle, entry.name, entry.kind);
         } else {
-            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind));
+            // Written in the same layout as in a plain run, and read back alike.
+            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind),
+                           readBackOf(entry.kind));
         }
     };
     for (const MapEntry& entry : kAlwaysConverted) {
