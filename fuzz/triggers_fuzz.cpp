@@ -14,6 +14,10 @@
 // be one the 1.26 catalogue knows, or the second conversion turns it into a
 // note and the bytes differ.
 //
+// Before that, the output goes through the read-back a run gives it, under
+// the first conversion's catalogues: converted once more with its notes
+// known as functions without parameters, it gives the same bytes.
+//
 // The first conversion takes the layouts of the full conversion, which add
 // 1.31.0's marker to the plain run's. The plain converter runs on the same
 // file too: it must refuse that marker as an unknown version and do exactly
@@ -121,6 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     comparePlain(file, plain, first);
     if (!first.converted) return 0;
     requireOutput(first);
+
+    // The run's own read-back, with the catalogues of the first conversion:
+    // it must take the output as written, notes and all.
+    setVersionsOf126Map();
+    requireFixedPoint(first.output, w3x::reconvertWrittenTriggers);
 
     const w3x::TriggerCatalogue seenBy126 = catalogueWithNotes();
     w3x::setCatalogues(seenBy126, seenBy126);

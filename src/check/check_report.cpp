@@ -318,10 +318,6 @@ void cameraFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
-// Format 2 (game 1.32) is the newest object data that 1.26 reads; format 3
-// came with the 1.33 editor, and the full conversion writes it as 2.
-constexpr std::int32_t kNewestObjectData126 = 2;
-
 bool objectDataMergeable(const FileVersion& file) {
     return file.version == kObjectDataFormat2 || file.version == kObjectDataFormat3;
 }
@@ -337,15 +333,19 @@ void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file,
         if (skin.present) out.add(FindingTag::Error, fillIn(text::kLoneSkinObjectData, {skinEntry, entry}));
         return;
     }
-    if (file.version >= 0 && file.version <= kNewestObjectData126) {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
-    } else if (file.version == kObjectDataFormat3) {
-        // The plain run converts the unit object data, and cannot read format 3.
-        const std::string_view pattern = pair.kind == ObjectDataKind::Units ? text::kObjectDataStopsRun.view()
-                                                                             : text::kObjectDataLeftByRun.view();
-        out.add(FindingTag::FixedByFull, fillIn(pattern, {entry}));
-    } else {
-        out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
+    // As the run decides before it changes the map: formats 1 and 2 are
+    // taken as they are, format 3 stops a plain run and --full writes it as
+    // format 2, any other stops both.
+    switch (objectDataFormatCheck(file.version, false)) {
+        case ObjectDataFormatCheck::Taken:
+            out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
+            break;
+        case ObjectDataFormatCheck::StopsPlainRun:
+            out.add(FindingTag::FixedByFull, fillIn(text::kObjectDataStopsRun, {entry}));
+            break;
+        case ObjectDataFormatCheck::Unknown:
+            out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
+            break;
     }
     if (!skin.present) return;
     if (objectDataMergeable(file) && objectDataMergeable(skin)) {

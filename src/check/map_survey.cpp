@@ -457,7 +457,9 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
         const bool units = pair.kind == ObjectDataKind::Units;
         switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
             case ObjectDataStep::LeaveAsIs:
-                if (units && mainFile.version <= kObjectDataFormat2) readUnitObjects(std::move(*main));
+                if (units && objectDataFormatCheck(mainFile.version, false) == ObjectDataFormatCheck::Taken) {
+                    readUnitObjects(std::move(*main));
+                }
                 break;
             case ObjectDataStep::ConvertToFormat2: {
                 if (!objectDataReaderTakes(mainFile) || (skinFile.present && !objectDataReaderTakes(skinFile))) break;

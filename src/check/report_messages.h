@@ -110,11 +110,8 @@ inline constexpr auto kCamerasConverted = encode(
 
 // Object data.
 inline constexpr auto kObjectDataStopsRun = encode(
-    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный запуск на нём остановится, "
-    u8"--full запишет его");
-inline constexpr auto kObjectDataLeftByRun = encode(
-    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный запуск оставит его как есть, "
-    u8"--full запишет его");
+    u8"{}: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный запуск остановится до "
+    u8"изменений в карте («Версия карты выше 1.32 не поддерживается!»), --full запишет его");
 inline constexpr auto kSkinObjectData = encode(
     u8"{}: формат {}, внешний вид объектов (названия, модели, значки, подсказки); 1.26 этот файл не "
     u8"читает, и без него всё это пропадёт: --full перенесёт его в {} и удалит файл");
@@ -123,7 +120,8 @@ inline constexpr auto kLoneSkinObjectData = encode(
     u8"остановится");
 inline constexpr auto kSkinObjectDataNotMerged = encode(
     u8"{}: формат {}, а {} — формат {}; --full объединяет только форматы 2 и 3 и на них остановится");
-inline constexpr auto kObjectDataUnknown = encode(u8"{}: неизвестный формат {}; 1.26 читает форматы 1 и 2");
+inline constexpr auto kObjectDataUnknown = encode(
+    u8"{}: неизвестный формат {}; 1.26 читает форматы 1 и 2; и обычный запуск, и --full на нём остановятся");
 
 // war3map.w3e.
 inline constexpr auto kTerrainConvertedByFull = encode(

@@ -2,6 +2,7 @@
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -148,13 +149,30 @@ std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const st
     return content;
 }
 
-void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    MapFileKind kind) {
-    processMapFile(archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
+                                          std::size_t count) {
+    if (!hasMapEntry(archive, entryName)) return std::nullopt;
+    MapEntryHandle fileHandle;
+    openMapEntry(archive, entryName, fileHandle);
+    const DWORD size = SFileGetFileSize(fileHandle.get(), nullptr);
+    if (size == SFILE_INVALID_SIZE) entryError(messages::kEntryReadFailed, entryName);
+    std::string start(std::min<std::size_t>(size, count), '\0');
+    DWORD read = 0;
+    if (!SFileReadFile(fileHandle.get(), start.data(), static_cast<DWORD>(start.size()), &read, nullptr)) {
+        entryError(messages::kEntryReadFailed, entryName);
+    }
+    return start;
 }
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    const EntryConverter& convert) {
+                    MapFileKind kind) {
+    processMapFile(
+        archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); },
+        readBackOf(kind));
+}
+
+void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                    const EntryConverter& convert, const EntryReadBack& readBack) {
     printStage(messages::kOpening, entryName);
     openMapEntry(archive, entryName, fileHandle);
 
@@ -173,6 +191,7 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
         printStage(messages::kRewriting, entryName);
         newContent = stream.takeContents();
     }
+    if (readBack) readBack(newContent);
     replaceMapEntry(archive, fileHandle, entryName, newContent);
 }
 

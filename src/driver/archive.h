@@ -2,14 +2,16 @@
 
 // The map archive: the only code that calls StormLib. Every entry the tool
 // converts goes through processMapFile: open it, read it whole, hand its bytes
-// to its converter in a CStreamReader, and store the converter's output in the
-// archive in place of the old entry, uncompressed.
+// to its converter in a CStreamReader, read the converter's output back
+// (read_back.h), and store it in the archive in place of the old entry,
+// uncompressed.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "driver/map_file_kind.h"
+#include "driver/read_back.h"
 
 namespace w3x {
 
@@ -74,15 +76,22 @@ ArchiveHandle openMapArchiveReadOnly(const std::string& path);
 // the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
 
-// The four stages of one entry, each announced on the console.
+// The first `count` bytes of the entry (all of it when it is shorter), or
+// nothing when the archive has no such entry; failing as readWholeEntry does.
+std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
+                                          std::size_t count);
+
+// The four stages of one entry, each announced on the console, with the
+// converter of `kind` and its read-back.
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     MapFileKind kind);
 
-// The same four stages with a converter of the caller's: the steps that only
-// a full conversion takes, whose converters need more than the stream.
+// The same four stages with a converter of the caller's and the read-back of
+// its output: the steps that only a full conversion takes, whose converters
+// need more than the stream.
 using EntryConverter = std::function<void(CStreamReader&)>;
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    const EntryConverter& convert);
+                    const EntryConverter& convert, const EntryReadBack& readBack);
 
 // Removes an entry for good (the full conversion's skin files, once merged);
 // stops the run with "Не удалось перезаписать файл " and the quoted name when

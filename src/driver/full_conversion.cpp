@@ -71,9 +71,12 @@ void FullConversion::convertObjectData(ArchiveHandle& archive, std::size_t kindI
     std::optional<std::string> skin;
     if (skinPresent) skin = readWholeEntry(archive, skinEntry);
     MapEntryHandle handle;
-    processMapFile(archive, handle, mainEntry, [&](CStreamReader& stream) {
-        convertObjectDataToFormat2(stream, skin ? &*skin : nullptr, pair.kind);
-    });
+    // Format 2 alone converts to itself: the read-back takes no skin file.
+    const ObjectDataKind kind = pair.kind;
+    processMapFile(
+        archive, handle, mainEntry,
+        [&](CStreamReader& stream) { convertObjectDataToFormat2(stream, skin ? &*skin : nullptr, kind); },
+        readBackBy([kind](CStreamReader& stream) { convertObjectDataToFormat2(stream, nullptr, kind); }));
     // 1.26 has no skin files; what they held is in the object data file now.
     if (skinPresent) removeMapEntry(archive, skinEntry);
 }
@@ -83,7 +86,7 @@ void FullConversion::convertTerrainEntry(ArchiveHandle& archive) {
     const std::optional<std::string> bytes = readWholeEntry(archive, kTerrainEntry);
     if (!bytes || terrainVersionOf(*bytes) != kTerrainVersion12) return;
     MapEntryHandle handle;
-    processMapFile(archive, handle, kTerrainEntry, convertTerrain);
+    processMapFile(archive, handle, kTerrainEntry, convertTerrain, readBackBy(convertTerrain));
 }
 
 void FullConversion::convertScriptEntry(ArchiveHandle& archive) {
@@ -93,8 +96,10 @@ void FullConversion::convertScriptEntry(ArchiveHandle& archive) {
     const script::ScriptContext context{survey_.playerSlotsAbove11};
     script::ScriptPlan plan;
     MapEntryHandle handle;
-    processMapFile(archive, handle, survey_.script.jassEntry,
-                   [&](CStreamReader& stream) { script::convertScript(stream, context, plan); });
+    // A script is text for the game to compile, with no layout to read back.
+    processMapFile(
+        archive, handle, survey_.script.jassEntry,
+        [&](CStreamReader& stream) { script::convertScript(stream, context, plan); }, EntryReadBack{});
     counts_ = fullConversionCounts(plan);
 }
 
@@ -105,7 +110,7 @@ void FullConversion::convertExtraEntries(ArchiveHandle& archive) {
     convertTerrainEntry(archive);
     if (hasMapEntry(archive, kSoundsEntry)) {
         MapEntryHandle handle;
-        processMapFile(archive, handle, kSoundsEntry, convertSounds);
+        processMapFile(archive, handle, kSoundsEntry, convertSounds, readBackBy(convertSounds));
     }
     convertScriptEntry(archive);
 }

@@ -17,6 +17,8 @@
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
+#include "driver/stream_reader.h"
+#include "objects/object_data.h"
 #include "triggers/catalogue.h"
 
 namespace w3x {
@@ -123,6 +125,21 @@ void printVersion() {
     }
 }
 
+// The object data files of a format the run does not take stop it before
+// anything in the map changes: format 3 a plain run, formats no editor wrote
+// every run (objects/object_data.h).
+void requireObjectDataFormats(const ArchiveHandle& archive, bool full) {
+    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
+        const std::optional<std::string> start =
+            readEntryStart(archive, std::string(pair.mainEntry), CStreamReader::kIntBytes);
+        if (!start) continue;
+        // A file too short to state a format is its converter's to refuse.
+        if (start->size() < CStreamReader::kIntBytes) continue;
+        CStreamReader stream(*start);
+        requireObjectDataFormat(stream.readInt(), full);
+    }
+}
+
 // The seven entries of a plain run, in their order, on the open archive. A
 // full conversion gives some of them converters of its own, and a step
 // before one of them.
@@ -134,7 +151,9 @@ void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
         if (full == nullptr) {
             processMapFile(archive, handle, entry.name, entry.kind);
         } else {
-            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind));
+            // Written in the same layout as in a plain run, and read back alike.
+            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind),
+                           readBackOf(entry.kind));
         }
     };
     for (const MapEntry& entry : kAlwaysConverted) {
@@ -168,6 +187,7 @@ void convertMap(const Options& options, const std::string* shownDestination = nu
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
+        requireObjectDataFormats(archive, options.full);
         // The full conversion looks at the map before the plain entries
         // change it, and takes its own steps after them.
         std::optional<FullConversion> full;

@@ -96,6 +96,17 @@ void CStreamReader::readString(std::string& text) {
     std::getline(*this, text, '\0');
 }
 
+void CStreamReader::readBytes(std::size_t n, std::string& bytes) {
+    bytes.clear();
+    if (fail()) return;
+    if (n > bytesLeft()) {
+        setstate(std::ios::failbit);
+        return;
+    }
+    bytes.resize(n);
+    if (n > 0) rdbuf()->sgetn(bytes.data(), static_cast<std::streamsize>(n));
+}
+
 void CStreamReader::skip(std::uint32_t n) {
     if (fail()) return;
     if (n > bytesLeft()) {

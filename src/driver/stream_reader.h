@@ -87,6 +87,10 @@ public:
     // The same, into `text` (its old contents replaced), so that a model's
     // field takes the text without a temporary.
     void readString(std::string& text);
+    // Exactly n bytes, whatever they hold (zero bytes included), into `bytes`
+    // (its old contents replaced). When fewer than n remain, nothing is taken,
+    // `bytes` is left empty and the failed flag is set, as for skip.
+    void readBytes(std::size_t n, std::string& bytes);
     // Moves the read position forward. Does nothing once the failed flag is
     // set; a position beyond the end sets the failed flag (not the end-of-data
     // flag) and leaves the position where it was.
@@ -111,6 +115,8 @@ public:
     // fewer than four (an empty identifier, for instance).
     void writeId(const std::string& id);
     void writeString(const std::string& text);
+    // The bytes as they are, with no zero byte added.
+    void writeBytes(std::string_view bytes) { writeRaw(bytes.data(), bytes.size()); }
 
     // Everything from the first byte up to the furthest byte ever written: the
     // bytes written since resetForWriting, or, for a stream that was never

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "driver/fatal_error.h"
 #include "driver/record_checks.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/value_sizes.h"
+#include "objects/object_data.h"
 
 // The file:
 //
@@ -120,6 +122,9 @@ void writeTable(CStreamReader& stream, std::vector<ObjectRecord>& table) {
 void readUnitObjectData(CStreamReader& stream) {
     UnitObjectData data;
     data.formatVersion = stream.readInt();
+    if (stream.fail()) corruptMapError();
+    // Read in another format's layout, a file would lose its objects.
+    requireObjectDataFormat(data.formatVersion, false);
     readTable(stream, data.standardObjects);
     readTable(stream, data.customObjects);
     requireCompleteRead(stream);

@@ -34,7 +34,7 @@ struct ObjectRecord {
 };
 
 struct UnitObjectData {
-    std::int32_t formatVersion = 0;  // never tested, written back as read
+    std::int32_t formatVersion = 0;  // 1 or 2, written back as read
     std::vector<ObjectRecord> standardObjects;
     std::vector<ObjectRecord> customObjects;
 };
@@ -45,8 +45,10 @@ struct UnitObjectData {
 extern UnitObjectData unitObjectData;
 
 // Reads the format version and both tables into unitObjectData; bytes behind
-// the custom table are ignored. A damaged file (a count that cannot be true,
-// data that runs out) stops the run with the general message.
+// the custom table are ignored. Formats 1 and 2 are read; format 3 stops the
+// run with the message for maps newer than 1.32 (the full conversion brings
+// it to format 2 first), any other format with the general message, as does a
+// damaged file (a count that cannot be true, data that runs out).
 void readUnitObjectData(CStreamReader& stream);
 
 // Empties the stream and writes unitObjectData back in the same layout. For a

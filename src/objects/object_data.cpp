@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "driver/fatal_error.h"
+#include "driver/messages.h"
 #include "driver/record_checks.h"
 
 namespace w3x {
@@ -149,6 +150,25 @@ std::optional<ObjectDataKind> objectDataKindOf(std::string_view entryName) {
 
 bool hasLevelAndColumn(ObjectDataKind kind) {
     return kind == ObjectDataKind::Doodads || kind == ObjectDataKind::Abilities || kind == ObjectDataKind::Upgrades;
+}
+
+ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConversion) {
+    if (format == kObjectDataFormat1 || format == kObjectDataFormat2) return ObjectDataFormatCheck::Taken;
+    if (format == kObjectDataFormat3) {
+        return fullConversion ? ObjectDataFormatCheck::Taken : ObjectDataFormatCheck::StopsPlainRun;
+    }
+    return ObjectDataFormatCheck::Unknown;
+}
+
+void requireObjectDataFormat(std::int32_t format, bool fullConversion) {
+    switch (objectDataFormatCheck(format, fullConversion)) {
+        case ObjectDataFormatCheck::Taken:
+            return;
+        case ObjectDataFormatCheck::StopsPlainRun:
+            fatalError(messages::kMapTooNew);
+        case ObjectDataFormatCheck::Unknown:
+            corruptMapError();
+    }
 }
 
 ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool skinPresent) {

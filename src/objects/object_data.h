@@ -50,7 +50,9 @@
 
 namespace w3x {
 
-// Every editor up to 1.32, and the only format 1.26 reads.
+// The earliest editors' format, laid out as format 2; 1.26 reads it too.
+inline constexpr std::int32_t kObjectDataFormat1 = 1;
+// Every editor up to 1.32, and the format 1.26's own editor writes.
 inline constexpr std::int32_t kObjectDataFormat2 = 2;
 // Game version 1.33: the set count and set flag in every object.
 inline constexpr std::int32_t kObjectDataFormat3 = 3;
@@ -89,6 +91,21 @@ std::optional<ObjectDataKind> objectDataKindOf(std::string_view entryName);
 
 // Whether the modifications of a kind carry the level and data column.
 bool hasLevelAndColumn(ObjectDataKind kind);
+
+// What a run makes of an object data file by the format its first int32
+// states, before it changes anything in the map. Formats 1 and 2, which 1.26
+// reads, every run takes. Format 3 (the 1.33 to 2.0 editors) only the full
+// conversion takes: read in format 2's layout it would lose every object, so
+// a plain run stops on it, with the message for maps newer than 1.32. Any
+// other format no run knows the layout of, and it stops every run with the
+// general message.
+enum class ObjectDataFormatCheck { Taken, StopsPlainRun, Unknown };
+
+ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConversion);
+
+// Stops the run as objectDataFormatCheck says, or returns when the file is
+// taken.
+void requireObjectDataFormat(std::int32_t format, bool fullConversion);
 
 // What the full conversion does with one kind, from what the archive holds:
 // whether the object data file is there and the format its first int32

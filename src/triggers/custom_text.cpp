@@ -1,6 +1,7 @@
 #include "triggers/custom_text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -28,21 +29,33 @@ constexpr std::size_t kMinEntryBytes = CStreamReader::kIntBytes;
 constexpr std::int32_t kWct1310SubVersion = 1;
 constexpr std::int32_t kWct1310ValuesPerEntry = 3;
 
+// A size and the text it sizes: that many bytes, whatever they hold. The
+// size itself cut short, a negative one or one past the end of the data
+// stops the run.
+void readSizedText(CStreamReader& stream, std::int32_t& size, std::string& text) {
+    size = stream.readInt();
+    if (stream.fail() || size < 0) corruptMapError();
+    stream.readBytes(static_cast<std::size_t>(size), text);
+    requireCompleteRead(stream);
+}
+
+void writeSizedText(CStreamReader& stream, std::int32_t size, const std::string& text) {
+    assert(text.size() == static_cast<std::size_t>(size));
+    stream.writeInt(size);
+    stream.writeBytes(text);
+}
+
 // The header of versions 0 and 1 (classic) or sub-versions 0 and 1 (newer),
 // which are alike.
 void readHeader(CStreamReader& stream, std::int32_t version) {
     if (version == kWctVersion0) return;
     if (version != kWctVersion1) fatalError(messages::kWctUnknownVersion);
     stream.readString(model.headerComment);
-    model.headerTextSize = stream.readInt();
-    if (model.headerTextSize != 0) stream.readString(model.headerText);
+    readSizedText(stream, model.headerTextSize, model.headerText);
 }
 
 // One trigger's text: its size, and the text when the size is not 0.
-void readEntry(CStreamReader& stream, CustomTextEntry& entry) {
-    entry.size = stream.readInt();
-    if (entry.size != 0) stream.readString(entry.text);
-}
+void readEntry(CStreamReader& stream, CustomTextEntry& entry) { readSizedText(stream, entry.size, entry.text); }
 
 // The entries of 1.31.0's layout after its header: the count and the values,
 // in the only shape known (custom_text.h). Every trigger gets an empty entry.
@@ -101,13 +114,9 @@ void readCustomTextTriggers(CStreamReader& stream) { readCustomTextTriggersAccep
 void writeCustomTextTriggers(CStreamReader& stream) {
     stream.writeInt(kWctVersion1);
     stream.writeString(model.headerComment);
-    stream.writeInt(model.headerTextSize);
-    if (model.headerTextSize != 0) stream.writeString(model.headerText);
+    writeSizedText(stream, model.headerTextSize, model.headerText);
     stream.writeInt(static_cast<std::int32_t>(model.entries.size()));
-    for (const CustomTextEntry& entry : model.entries) {
-        stream.writeInt(entry.size);
-        if (entry.size != 0) stream.writeString(entry.text);
-    }
+    for (const CustomTextEntry& entry : model.entries) writeSizedText(stream, entry.size, entry.text);
 }
 
 void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {

@@ -35,8 +35,13 @@
 // other content stops the run with the general message rather than be
 // guessed at.
 //
-// The size fields are never compared with their texts: a text runs to its
-// zero byte and the size is written back as read.
+// A text (the header's or an entry's) is the `size` bytes that follow its
+// size, exactly: 1.26 reads it so. The size usually counts the text and its
+// zero byte, but editors also wrote sizes that count bytes after the first
+// zero (the size of the buffer the text was in, not of the text), so a text
+// is never cut at a zero byte: its bytes and its size are written back as
+// they were read. A negative size, or one that reaches past the end of the
+// file, stops the run with the general message.
 
 #include <cstdint>
 #include <string>
@@ -49,13 +54,13 @@ namespace w3x {
 
 struct CustomTextEntry {
     std::int32_t size = 0;  // 0: the trigger has no custom text
-    std::string text;
+    std::string text;       // exactly `size` bytes, zero bytes included
 };
 
 struct CustomTextModel {
     std::string headerComment;
     std::int32_t headerTextSize = 0;
-    std::string headerText;  // only when headerTextSize is not 0
+    std::string headerText;  // exactly headerTextSize bytes
     std::vector<CustomTextEntry> entries;
 };
 

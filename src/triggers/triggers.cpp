@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "driver/fatal_error.h"
@@ -305,5 +306,22 @@ void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
 }
 
 void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::Plain); }
+
+void reconvertWrittenTriggers(CStreamReader& stream) {
+    // The model the file was written from goes before the file is read into
+    // its equal, so that a large map never holds two; the record of what the
+    // conversion disabled is the conversion's, and stays.
+    std::vector<DisabledEntry> disabled = std::move(triggerModel().disabledEntries);
+    triggerModel() = TriggerModel{};
+    struct KeptRecord {
+        std::vector<DisabledEntry>& disabled;
+        ~KeptRecord() { triggerModel().disabledEntries = std::move(disabled); }
+    } kept{disabled};
+    std::vector<std::string> notes;
+    notes.reserve(disabled.size());
+    for (const DisabledEntry& entry : disabled) notes.push_back(replacementText(entry.triggerName, entry.name));
+    const CatalogueAdditions known(notes);
+    convertTriggers(stream);
+}
 
 }  // namespace w3x

@@ -83,4 +83,14 @@ void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
 // The plain run's converter: convertTriggersAccepting with the plain layouts.
 void convertTriggers(CStreamReader& stream);
 
+// convertTriggers once more, on a file it wrote, in place of the model it
+// wrote the file from: the trigger model then holds what the file holds,
+// which is all the custom text converter walks, and the record of disabled
+// entries stays the first conversion's. The notes that replaced functions
+// 1.26 lacks were written without arguments, and are read so: both
+// catalogues know them, as functions without parameters, for this one read.
+// For a file that convertTriggers wrote, the bytes it writes are those it
+// was given.
+void reconvertWrittenTriggers(CStreamReader& stream);
+
 }  // namespace w3x

@@ -417,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      1,
                      {"[ИСПРАВИТ --full] war3map.w3u: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный "
-                      "запуск на нём остановится, --full запишет его",
+                      "запуск остановится до изменений в карте («Версия карты выше 1.32 не поддерживается!»), --full "
+                      "запишет его",
                       kSkinMerged},
                      {"[СВЕДЕНИЯ] war3mapSkin.w3u"}},
         // The formats of a pair may differ; each file is read in its own.
@@ -429,7 +430,17 @@ INSTANTIATE_TEST_SUITE_P(
                      1, {"[В ПОРЯДКЕ] war3map.w3u: формат 2; 1.26 читает его как есть", kSkinMerged}},
         NewerMapCase{"AbilityDataOf133", [] { return map126With("war3map.w3a", fx::objectData(3)); }, 1,
                      {"[ИСПРАВИТ --full] war3map.w3a: формат 3 (редакторы 1.33 и новее); 1.26 читает формат 2, обычный "
-                      "запуск оставит его как есть, --full запишет его"}},
+                      "запуск остановится до изменений в карте («Версия карты выше 1.32 не поддерживается!»), --full "
+                      "запишет его"}},
+        // A format no editor wrote is read by neither run; 1.26 reads 1 and 2.
+        NewerMapCase{"ObjectDataOfUnknownFormat", [] { return map126With("war3map.w3t", fx::objectData(4)); }, 1,
+                     {"[ОШИБКА] war3map.w3t: неизвестный формат 4; 1.26 читает форматы 1 и 2; и обычный запуск, и "
+                      "--full на нём остановятся"}},
+        NewerMapCase{"UnitObjectDataOfFormat0", [] { return map126With("war3map.w3u", fx::unitObjects(0, "umvs")); }, 1,
+                     {"[ОШИБКА] war3map.w3u: неизвестный формат 0; 1.26 читает форматы 1 и 2; и обычный запуск, и "
+                      "--full на нём остановятся"}},
+        NewerMapCase{"UnitObjectDataOfFormat1", [] { return map126With("war3map.w3u", fx::unitObjects(1, "umvs")); }, 0,
+                     {"[В ПОРЯДКЕ] war3map.w3u: формат 1; 1.26 читает его как есть"}},
         NewerMapCase{"LoneSkinFile", [] { return map126With("war3mapSkin.w3t", fx::objectData(3)); }, 1,
                      {"[ОШИБКА] war3mapSkin.w3t: есть, а war3map.w3t нет; такого редакторы не сохраняют, 1.26 этот файл "
                       "не читает, а --full на нём остановится"}},

@@ -254,13 +254,13 @@ TEST(FullConversion, Sample200ConvertsToTheExpectedEntries) {
     EXPECT_FALSE(converted.count("war3mapSkin.w3a"));
 }
 
-TEST(FullConversion, Sample200PlainRunStopsAsBefore) {
+// Its object data of format 3 stops a plain run before the first entry.
+TEST(FullConversion, Sample200PlainRunStops) {
     Workspace ws;
     writeSampleCatalogues(ws);
     ws.writeFile("Sample200.w3x", mapbuilder::readFileBytes(kSamples + "/Sample200.w3x"));
     const RunResult run = runOnMap(ws, "Sample200.w3x");
-    EXPECT_EQ(run.output, failedTranscript(linesUntilConverting("war3map.w3i"),
-                                           "Версия карты выше 1.32 не поддерживается!"));
+    EXPECT_EQ(run.output, failedTranscript(startLines(), "Версия карты выше 1.32 не поддерживается!"));
     EXPECT_FALSE(ws.exists("Sample200_CONVERTED.w3x"));
 }
 

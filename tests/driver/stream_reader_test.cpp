@@ -132,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::to_string(s.bytesLeft());
                  },
                  "4", {false, true}},
+        // A run of bytes is taken whole, zero bytes and all, or not at all.
+        ReadCase{"BytesKeepZeroBytes", "a\0\0bc"s,
+                 [](CStreamReader& s) {
+                     std::string bytes = "old contents";
+                     s.readBytes(4, bytes);
+                     return hex(bytes) + "|" + std::to_string(s.bytesLeft());
+                 },
+                 "61000062|1", {false, false}},
+        ReadCase{"BytesPastEnd", "abc",
+                 [](CStreamReader& s) {
+                     std::string bytes = "old contents";
+                     s.readBytes(4, bytes);
+                     return bracketed(bytes) + std::to_string(s.bytesLeft());
+                 },
+                 "[]3", {false, true}},
         // Reading into a text replaces what it held, on every path: the
         // usual one, a final text without its zero byte, and a read that
         // takes nothing.

@@ -113,5 +113,22 @@ TEST(UnitObjectDamage, CountsThatCannotBeTrueStop) {
     for (const std::string& input : cases) EXPECT_EQ(stopMessage(input + padding), kCorruptMap);
 }
 
+// The format decides the layout: 1 and 2 are read, 3 (whose objects have a
+// set count and flag after their ids) belongs to a newer editor, and a format
+// no editor wrote is not guessed at.
+TEST(UnitObjectFormats, OnlyFormatsOneAndTwoAreRead) {
+    setMapVersions(132, 6112);
+    const std::string body = ByteWriter().i32(1).id("hfoo").id(std::string(4, '\0')).i32(1).bytes() +
+                             intMod("umvs", 300) + ByteWriter().i32(0).bytes();
+    for (const std::int32_t format : {1, 2}) {
+        const std::string file = ByteWriter().i32(format).bytes() + body;
+        EXPECT_EQ(testing::convertInProcess(convertUnitObjectData, file).output, file) << "format " << format;
+    }
+    EXPECT_EQ(stopMessage(ByteWriter().i32(3).bytes() + body), testing::win1251("Версия карты выше 1.32 не поддерживается!"));
+    for (const std::int32_t format : {0, 4, -1}) {
+        EXPECT_EQ(stopMessage(ByteWriter().i32(format).bytes() + body), kCorruptMap) << "format " << format;
+    }
+}
+
 }  // namespace
 }  // namespace w3x

@@ -250,9 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A header text is read as in the other layouts and kept.
         CustomTextCase{"HeaderTextKept",
                        {0},
-                       ByteWriter().u32(kMarker1310).i32(1).text("c").i32(10).text("// globals").i32(1).i32(0).i32(
+                       ByteWriter().u32(kMarker1310).i32(1).text("c").i32(11).text("// globals").i32(1).i32(0).i32(
                            0).i32(0).bytes(),
-                       ByteWriter().i32(1).text("c").i32(10).text("// globals").i32(1).i32(0).bytes()},
+                       ByteWriter().i32(1).text("c").i32(11).text("// globals").i32(1).i32(0).bytes()},
         CustomTextCase{"FirstValueNotZero", {0}, meleeWithValues({1, 5, 0, 0}), stoppedWith(kGeneralFailure)},
         CustomTextCase{"SecondValueNotZero", {0}, meleeWithValues({1, 0, 1, 0}), stoppedWith(kGeneralFailure)},
         CustomTextCase{"LastValueNotZero", {0}, meleeWithValues({1, 0, 0, -1}), stoppedWith(kGeneralFailure)},

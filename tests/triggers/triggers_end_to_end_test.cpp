@@ -83,12 +83,12 @@ std::string treeTriggersConverted() {
 // The newer custom text layout for the triggers above: Note, a comment, has
 // no entry.
 std::string newerCustomText() {
-    return ByteWriter().u32(kMarker).i32(1).text("map").i32(10).text("// globals").i32(0).i32(12).text(
+    return ByteWriter().u32(kMarker).i32(1).text("map").i32(11).text("// globals").i32(0).i32(11).text(
         "call Foo()").bytes();
 }
 
 std::string newerCustomTextConverted() {
-    return ByteWriter().i32(1).text("map").i32(10).text("// globals").i32(3).i32(0).i32(0).i32(12).text(
+    return ByteWriter().i32(1).text("map").i32(11).text("// globals").i32(3).i32(0).i32(0).i32(11).text(
         "call Foo()").bytes();
 }
 

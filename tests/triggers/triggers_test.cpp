@@ -14,6 +14,8 @@
 
 #include "mapinfo/map_versions_set.h"
 #include "trigger_fixtures.h"
+#include "triggers/catalogue.h"
+#include "triggers/trigger_entries.h"
 #include "triggers/trigger_model.h"
 
 namespace w3x::testing {
@@ -281,6 +283,30 @@ TEST_P(DisabledRecord, NamesTriggerAndFunctionOrPreset) {
         recorded.emplace_back(entry.triggerName, entry.name);
     }
     EXPECT_EQ(recorded, c.expected);
+}
+
+// The output, converted once more as the run reads it back, gives the same
+// bytes: its notes read as functions without arguments. The custom text
+// converter then walks the same triggers, the record of disabled entries is
+// the first conversion's, and the catalogues are as they were.
+TEST_P(DisabledRecord, OutputReadsBackLeavingModelAndCatalogues) {
+    const DisabledCase& c = GetParam();
+    installTestCatalogues();
+    setMapVersions(0, kEditor132);
+    const std::string output = converted(treeFile(c.version));
+    std::vector<std::int32_t> comments;
+    for (const Trigger& trigger : triggerModel().triggers) comments.push_back(trigger.isComment);
+    const std::size_t disabled = triggerModel().disabledEntries.size();
+    setMapVersions(0, 6059);
+    EXPECT_EQ(runConverter(reconvertWrittenTriggers, output), output);
+    std::vector<std::int32_t> commentsAfter;
+    for (const Trigger& trigger : triggerModel().triggers) commentsAfter.push_back(trigger.isComment);
+    EXPECT_EQ(commentsAfter, comments);
+    EXPECT_EQ(triggerModel().disabledEntries.size(), disabled);
+    EXPECT_EQ(parameterCount(catalogue132(), replacementText("U", "BlzGetFrameText")), -1);
+    EXPECT_EQ(parameterCount(catalogue126(), replacementText("U", "BlzGetFrameText")), -1);
+    // Without the notes, the reader cannot walk its own output.
+    EXPECT_NE(runConverter(convertTriggers, output), output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
