@@ -3,7 +3,7 @@
 // The map archive: the only code that calls StormLib. Every entry the tool
 // converts goes through processMapFile: open it, read it whole, hand its bytes
 // to its converter in a CStreamReader, and store the converter's output in the
-// archive in place of the old entry, uncompressed.
+// archive in place of the old entry, zlib-compressed as the editors store it.
 
 #include <functional>
 #include <optional>
@@ -83,6 +83,14 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
 using EntryConverter = std::function<void(CStreamReader&)>;
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     const EntryConverter& convert);
+
+// The last stage of the pipeline on its own: closes the read handle in
+// `fileHandle`, removes the entry and stores `content` under its name, the
+// new entry's handle passing through `fileHandle`; stops the run with
+// "Не удалось перезаписать файл " and the quoted name when StormLib cannot.
+// The benchmark's floor (the archive work alone) stores entries through it.
+void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                     const std::string& content);
 
 // Removes an entry for good (the full conversion's skin files, once merged);
 // stops the run with "Не удалось перезаписать файл " and the quoted name when
