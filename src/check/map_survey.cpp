@@ -317,8 +317,9 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
         const FileVersion& file = triggers.triggers = triggerFileVersion(*bytes);
         // A map this tool converted (always in the classic layout) holds the
-        // notes in place of the functions; the trigger reader cannot walk
-        // past them (no catalogue knows them).
+        // notes in place of the functions, in entries it disabled; the file
+        // is not walked again, which would list those entries' presets as
+        // still to be disabled.
         if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
         const bool readable = triggerVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
         if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {

@@ -248,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"Tree7", kEditor132, [] { return treeFile(7); }, [] { return treeFileConverted(7); }},
                       FileCase{"Tree4", kEditor132, [] { return treeFile(4); }, [] { return treeFileConverted(4); }},
                       FileCase{"Classic7ComesBackUnchanged", 6059, classic7File, classic7File},
+                      // A converted file holds notes in place of an action and
+                      // a call 1.26 lacks; read as functions without
+                      // parameters, they convert to themselves.
+                      FileCase{"ConvertedTree7ComesBackUnchanged", 6059, [] { return treeFileConverted(7); },
+                               [] { return treeFileConverted(7); }},
+                      FileCase{"ConvertedTree4ComesBackUnchanged", 6059, [] { return treeFileConverted(4); },
+                               [] { return treeFileConverted(4); }},
                       // Bytes behind the last trigger are not carried over.
                       FileCase{"Classic7TrailingBytesDropped", 6059, [] { return classic7File() + "junk"; },
                                classic7File},
