@@ -149,7 +149,8 @@ TEST(FullSummary, PointerToTheReportPastesIntoTheShell) {
             if (name == "plain") {
                 EXPECT_EQ(pointer.find('\''), std::string::npos) << pointer;
             }
-            const RunResult pasted = runBinaryAt("/bin/sh", ws, {"-c", std::string(W3X126_BINARY) + " --check " + pointer});
+            const std::string command = std::string(W3X126_BINARY) + " --check " + pointer;
+            const RunResult pasted = runBinaryAt("/bin/sh", ws, {"-c", command});
             EXPECT_EQ(pasted.exitStatus, 1) << name << ": " << pointer << "\n" << pasted.output;
             EXPECT_TRUE(pasted.output.find(win1251("Проверка карты ")) != std::string::npos) << pasted.output;
         }
@@ -187,7 +188,8 @@ TEST(CheckRun, MapAboveEightMegabytesIsWarnedOf) {
     prepare(ws, entries);
     const std::string warning = win1251("[ПРЕДУПРЕЖДЕНИЕ] файл карты: ");
     const auto warnedOf = [&](const std::string& output, const std::string& map) {
-        const std::string line = warning + std::to_string(std::filesystem::file_size(ws.path(map))) + win1251(" байт, больше 8 МБ");
+        const std::string line =
+            warning + std::to_string(std::filesystem::file_size(ws.path(map))) + win1251(" байт, больше 8 МБ");
         return output.find(line) != std::string::npos;
     };
 

@@ -185,11 +185,10 @@ class EntriesStored : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(EntriesStored, CompressedInSectorsWithZlib) {
     const StoredCase& c = GetParam();
-    const std::string samples = std::string(W3X126_SOURCE_DIR) + "/samples";
     Workspace ws;
-    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(samples + "/TriggerData_JNGP_32.txt"));
-    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(samples + "/TriggerData_JNGP_26.txt"));
-    ws.buildMap("m.w3x", mapbuilder::loadManifest(samples + "/sample132/manifest.txt").entries, {.hm3wHeader = true});
+    writeSampleCatalogues(ws);
+    const std::string manifest = std::string(W3X126_SOURCE_DIR) + "/samples/sample132/manifest.txt";
+    ws.buildMap("m.w3x", mapbuilder::loadManifest(manifest).entries, {.hm3wHeader = true});
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"--no-pause", "m.w3x"});
     ASSERT_EQ(runTool(ws, args).exitStatus, 0);
@@ -198,9 +197,8 @@ TEST_P(EntriesStored, CompressedInSectorsWithZlib) {
     bool severalSectors = false;
     for (const std::string& name : c.written) {
         const mapbuilder::EntryInfo info = mapbuilder::entryInfo(copy, name);
-        EXPECT_EQ(info.flags & (MPQ_FILE_COMPRESS_MASK | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC),
-                  static_cast<std::uint32_t>(MPQ_FILE_COMPRESS))
-            << name;
+        const std::uint32_t layout = MPQ_FILE_COMPRESS_MASK | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC;
+        EXPECT_EQ(info.flags & layout, static_cast<std::uint32_t>(MPQ_FILE_COMPRESS)) << name;
         EXPECT_EQ(info.locale, 0u) << name;
         ASSERT_FALSE(info.sectorCompressions.empty()) << name;
         for (const std::uint8_t compression : info.sectorCompressions) {

@@ -27,8 +27,7 @@ TEST(Sample, CommittedMapsMatchTheirDescriptions) {
 
 TEST(Sample, ConvertsToTheExpectedEntries) {
     Workspace ws;
-    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_32.txt"));
-    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
+    writeSampleCatalogues(ws);
     ws.writeFile("Sample132.w3x", mapbuilder::readFileBytes(kSamples + "/Sample132.w3x"));
 
     const RunResult run = runOnMap(ws, "Sample132.w3x");
@@ -61,8 +60,7 @@ class SecondRun : public ::testing::TestWithParam<SecondRunCase> {};
 TEST_P(SecondRun, ChangesNothing) {
     const SecondRunCase& c = GetParam();
     Workspace ws;
-    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_32.txt"));
-    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
+    writeSampleCatalogues(ws);
     ws.writeFile("m.w3x", mapbuilder::readFileBytes(kSamples + "/" + c.sample));
     const auto run = [&](std::vector<std::string> args, const std::string& map) {
         args.insert(args.end(), {"--no-pause", map});
