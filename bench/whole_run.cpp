@@ -17,12 +17,11 @@
 // Builds a map of about 64 MB (the seven converted entries about 20 MB
 // together, the rest imports that do not compress), then times, alternately,
 // the real w3x126 binary on it and the archive work alone done in this
-// process with the same StormLib calls (copy, replace the same seven entries
-// with their unchanged bytes, compact, close). Prints the medians, their
-// ratio, and the tool's peak memory against the map's and the largest entry's
-// size.
+// process with the tool's own archive calls (copy, replace the same seven
+// entries with their unchanged bytes, compact, close). Prints the converted
+// copy's size against the map's, the medians, their ratio, and the tool's
+// peak memory against the map's and the largest entry's size.
 
-#include <StormLib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,10 +33,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "driver/archive.h"
+#include "driver/fatal_error.h"
 #include "driver/platform.h"
 #include "mapbuilder/mpq_builder.h"
 #include "synthetic.h"
@@ -67,28 +69,23 @@ std::string incompressible(std::size_t size, unsigned seed) {
     std::exit(1);
 }
 
-// The archive work of one run, without any converter.
+// The archive work of one run, without any converter: the tool's own
+// archive calls, so that the entries are stored as a run stores them.
 void archiveWorkAlone(const std::string& map, const std::string& copy) {
     std::string temporary;
     if (w3x::platform::copyToTemporary(map, copy, temporary) != 0) die("copy failed");
-    HANDLE archive = nullptr;
-    if (!SFileOpenArchive(temporary.c_str(), 0, STREAM_FLAG_WRITE_SHARE, &archive)) die("open failed");
-    for (const char* name : kConverted) {
-        HANDLE file = nullptr;
-        if (!SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &file)) die("entry open failed");
-        std::string content(SFileGetFileSize(file, nullptr), '\0');
-        DWORD read = 0;
-        if (!SFileReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) die("read");
-        SFileCloseFile(file);
-        if (!SFileRemoveFile(archive, name, 0)) die("remove");
-        if (!SFileCreateFile(archive, name, 0, static_cast<DWORD>(content.size()), 0, 0, &file)) die("create");
-        if (!SFileWriteFile(file, content.data(), static_cast<DWORD>(content.size()), MPQ_COMPRESSION_ZLIB)) {
-            die("write");
+    try {
+        w3x::ArchiveHandle archive = w3x::openMapArchive(temporary);
+        for (const char* name : kConverted) {
+            const std::optional<std::string> content = w3x::readWholeEntry(archive, name);
+            if (!content) die(std::string("no entry ") + name);
+            w3x::MapEntryHandle handle;
+            w3x::replaceMapEntry(archive, handle, name, *content);
         }
-        if (!SFileFinishFile(file)) die("finish");
+        w3x::closeMapArchive(archive);
+    } catch (const w3x::FatalError&) {
+        die("the archive work failed");
     }
-    if (!SFileCompactArchive(archive, nullptr, false)) die("compact");
-    if (!SFileCloseArchive(archive)) die("close");
     if (w3x::platform::replaceWithTemporary(temporary, copy) != 0) die("rename failed");
 }
 
@@ -212,11 +209,14 @@ int main(int argc, char** argv) {
         alonePeak = std::max(alonePeak, work.peakKilobytes);
     }
 
+    const auto convertedMapBytes = std::filesystem::file_size(dir + "/bench_CONVERTED.w3x");
     const double toolMedian = median(tool);
     const double aloneMedian = median(alone);
     const double mb = 1048576.0;
     std::printf("map: %.1f MB; the seven entries %.1f MB together, the largest %.1f MB\n", mapBytes / mb,
                 convertedBytes / mb, largestEntry / mb);
+    std::printf("converted copy:        %.1f MB (%.3f x the map)\n", convertedMapBytes / mb,
+                convertedMapBytes / static_cast<double>(mapBytes));
     std::printf("w3x126 run:            %.3f s (median of %d)\n", toolMedian, runs);
     std::printf("archive work alone:    %.3f s (median of %d)\n", aloneMedian, runs);
     std::printf("ratio:                 %.3f\n", toolMedian / aloneMedian);

@@ -3,20 +3,17 @@
 // the 1.32 one. The first byte chooses the versions (editor below and above
 // the 24-player threshold among them).
 //
-// The output is not a fixed point under the catalogues of the first
-// conversion, by design: a function that 1.26 does not know is replaced by a
-// note ("\nTrigger: <trigger>\nFunction: <name>") that no TriggerData file
-// lists, so a second conversion would stop at the first note as a missing
-// function. What does hold is what the 1.26 editor sees: with the 1.26
-// catalogue, extended by the notes the first conversion wrote (each without
-// parameters, which is how they were written), as both catalogues, the output
-// reads to its last byte and converts to itself. Every other name in it must
-// be one the 1.26 catalogue knows, or the second conversion turns it into a
-// note and the bytes differ.
+// The output converts to itself as a map of 1.26 would: with the 1.26
+// catalogue as both catalogues, it reads to its last byte and converts to
+// the same bytes. A function that 1.26 does not know was replaced by a note
+// ("\nTrigger: <trigger>\nFunction: <name>"), which the reader takes as a
+// function without parameters; every other name in it must be one the 1.26
+// catalogue knows, or the second conversion turns it into a note and the
+// bytes differ.
 //
 // Before that, the output goes through the read-back a run gives it, under
-// the first conversion's catalogues: converted once more with its notes
-// known as functions without parameters, it gives the same bytes.
+// the first conversion's catalogues: converted once more, it gives the same
+// bytes.
 //
 // The first conversion takes the layouts of the full conversion, which add
 // 1.31.0's marker to the plain run's. The plain converter runs on the same
@@ -32,7 +29,6 @@
 #include "fuzz_support.h"
 #include "triggers/catalogue.h"
 #include "triggers/catalogue_set.h"
-#include "triggers/trigger_model.h"
 #include "triggers/triggers.h"
 
 namespace {
@@ -61,29 +57,6 @@ const w3x::TriggerCatalogue& catalogue126() {
 
 const w3x::TriggerCatalogue& catalogue132() {
     static const w3x::TriggerCatalogue catalogue = parse(std::string(kCatalogue126) + kOnlyIn132);
-    return catalogue;
-}
-
-bool isNote(const std::string& name) { return name.starts_with(w3x::messages::kReplacedTrigger.view()); }
-
-void collectNotes(const w3x::Parameter& parameter, w3x::TriggerCatalogue& notes) {
-    if (parameter.hasCall != 0 && isNote(parameter.callName)) notes.try_emplace(parameter.callName, 0);
-    for (const w3x::Parameter& argument : parameter.arguments) collectNotes(argument, notes);
-    if (parameter.arrayIndex) collectNotes(*parameter.arrayIndex, notes);
-}
-
-void collectNotes(const w3x::Eca& eca, w3x::TriggerCatalogue& notes) {
-    if (isNote(eca.functionName)) notes.try_emplace(eca.functionName, 0);
-    for (const w3x::Parameter& parameter : eca.parameters) collectNotes(parameter, notes);
-    for (const w3x::Eca& child : eca.children) collectNotes(child, notes);
-}
-
-// The 1.26 catalogue and every note in the trigger model.
-w3x::TriggerCatalogue catalogueWithNotes() {
-    w3x::TriggerCatalogue catalogue = catalogue126();
-    for (const w3x::Trigger& trigger : w3x::triggerModel().triggers) {
-        for (const w3x::Eca& eca : trigger.ecas) collectNotes(eca, catalogue);
-    }
     return catalogue;
 }
 
@@ -131,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setVersionsOf126Map();
     requireFixedPoint(first.output, w3x::reconvertWrittenTriggers);
 
-    const w3x::TriggerCatalogue seenBy126 = catalogueWithNotes();
-    w3x::setCatalogues(seenBy126, seenBy126);
+    w3x::setCatalogues(catalogue126(), catalogue126());
     setVersionsOf126Map();
     requireReadsExactly(first.output, readConverted);
     requireFixedPoint(first.output, w3x::convertTriggers);

@@ -5,14 +5,15 @@
 #                              for the tool, clang for the fuzzers, mingw-w64
 #                              for the Windows compile check), CMake, StormLib,
 #                              GoogleTest, Google Benchmark, StormLib's smpq,
-#                              GNU time for the memory tests and dpkg-dev for
-#                              the package's dependencies
+#                              GNU time for the memory tests, dpkg-dev for
+#                              the package's dependencies and lintian for
+#                              checking the package
 #   scripts/setup.sh --tool    only what building the tool needs
 set -euo pipefail
 
 packages=(g++ cmake make libstorm-dev)
 if [ "${1:-}" != "--tool" ]; then
-  packages+=(libgtest-dev libbenchmark-dev smpq time dpkg-dev clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
+  packages+=(libgtest-dev libbenchmark-dev smpq time dpkg-dev lintian clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
 fi
 missing=()
 for p in "${packages[@]}"; do

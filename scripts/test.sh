@@ -38,8 +38,8 @@ package=$(ls build-package/w3x126_*.deb)
 depends=$(dpkg-deb --field "$package" Depends)
 [[ "$depends" == *libstorm9* ]] || { echo "the package does not depend on StormLib: $depends"; exit 1; }
 dpkg-deb -x "$package" "$unpacked"
-for installed in usr/bin/w3x126 usr/share/man/man1/w3x126.1 usr/share/doc/w3x126/README.md \
-  usr/share/doc/w3x126/LICENSE; do
+for installed in usr/bin/w3x126 usr/share/man/man1/w3x126.1.gz usr/share/doc/w3x126/README.md \
+  usr/share/doc/w3x126/LICENSE usr/share/doc/w3x126/copyright usr/share/doc/w3x126/changelog.gz; do
   [ -f "$unpacked/$installed" ] || { echo "the package lacks $installed"; exit 1; }
 done
 if find "$unpacked" -name 'TriggerData_JNGP_*' | grep -q .; then
@@ -49,6 +49,11 @@ fi
 version=$(sed -n 's/^project(w3x126 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 said=$("$unpacked/usr/bin/w3x126" --version)
 [ "${said%%$'\n'*}" = "w3x126 $version" ] || { echo "the packaged tool says: $said"; exit 1; }
+latest=$(gzip -dc "$unpacked/usr/share/doc/w3x126/changelog.gz" | sed -n 1p)
+[[ "$latest" == "w3x126 ($version) "* ]] || { echo "the changelog's latest entry is not $version: $latest"; exit 1; }
+# Debian's package checker: any error or warning fails (as root it says so on
+# standard error, which is no finding).
+lintian --fail-on error,warning "$package"
 echo "$package: installs its files, runs, says $version"
 
 echo "== Windows compile check"

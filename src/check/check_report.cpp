@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "check/file_start.h"
@@ -487,8 +488,21 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
 
+// A map file too large for 1.26 to host in a multiplayer game.
+std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {
+    if (mapBytes <= kLargestHostableMapBytes) return std::nullopt;
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    return Finding{FindingTag::Warning,
+                   fillIn(text::kTooLargeToHost, {std::to_string(mapBytes),
+                                                  std::to_string(kLargestHostableMapBytes / kMegabyte),
+                                                  std::to_string(kLargestHostableMapBytes)})};
+}
+
 void fileFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.hm3wHeader) out.add(FindingTag::Warning, std::string(text::kNoHm3wHeader.view()));
+    if (std::optional<Finding> finding = hostingFinding(survey.fileBytes)) {
+        out.add(finding->tag, std::move(finding->text));
+    }
     // The skin files of the object data have their lines beside their
     // object data files.
     for (const std::string& entry : survey.skinFiles) {
@@ -603,7 +617,7 @@ FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
 }
 
 void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
-                      const std::string& convertedMapPath) {
+                      const std::string& checkArguments, std::uintmax_t convertedMapBytes) {
     if (hasLuaScript(inputSurvey)) {
         printLine(text::kFullLua);
     } else if (!counts.jassScript) {
@@ -618,8 +632,9 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
     if (remaining == 0) {
         printLine(text::kFullNothingLeft);
     } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(convertedMapPath)}));
+        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(checkArguments)}));
     }
+    if (const std::optional<Finding> finding = hostingFinding(convertedMapBytes)) printLine(reportLine(*finding));
 }
 
 }  // namespace w3x

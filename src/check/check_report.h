@@ -7,6 +7,7 @@
 // summary its count of what remains.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ std::string reportLine(const Finding& finding);
 inline constexpr int kCheckNothingFound = 0;  // no error listed: 1.26 loads and runs the map
 inline constexpr int kCheckErrorsFound = 1;   // at least one error, fixed by a conversion or not
 inline constexpr int kCheckMapUnreadable = 2; // not an archive, a damaged entry or file
+inline constexpr int kCheckCataloguesMissing = 3;  // --check --full: a TriggerData file the conversion needs is missing
+
+// The largest map file that 1.26 lets a player host in a multiplayer game
+// (later patches raised the limit). A larger map still loads in a single
+// player game and in the editor.
+inline constexpr std::uintmax_t kLargestHostableMapBytes = 8u * 1024 * 1024;
 
 // The whole of --check: opens the map read-only, surveys it, prints the
 // report (a header line, the findings, a summary and a verdict) and returns
@@ -65,9 +72,11 @@ FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan);
 
 // The summary that a full conversion prints before "Завершено!": one line
 // per kind of change, then the number of errors that remain (those of the
-// input's survey that neither conversion fixes), pointing to --check on the
-// converted map, or the one line that nothing remains.
+// input's survey that neither conversion fixes), pointing to
+// "w3x126 --check " followed by `checkArguments` (the converted map's path,
+// as the user's shell takes it), or the one line that nothing remains; then
+// the warning of a converted map of more than kLargestHostableMapBytes.
 void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
-                      const std::string& convertedMapPath);
+                      const std::string& checkArguments, std::uintmax_t convertedMapBytes);
 
 }  // namespace w3x

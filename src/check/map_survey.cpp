@@ -1,12 +1,14 @@
 #include "check/map_survey.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "check/file_start.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "driver/platform.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
@@ -317,8 +319,9 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
         const FileVersion& file = triggers.triggers = triggerFileVersion(*bytes);
         // A map this tool converted (always in the classic layout) holds the
-        // notes in place of the functions; the trigger reader cannot walk
-        // past them (no catalogue knows them).
+        // notes in place of the functions, in entries it disabled; the file
+        // is not walked again, which would list those entries' presets as
+        // still to be disabled.
         if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
         const bool readable = triggerVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
         if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
@@ -590,6 +593,12 @@ MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     return survey;
 }
 
+std::uintmax_t mapFileBytes(const std::string& path) {
+    std::error_code failed;
+    const std::uintmax_t bytes = std::filesystem::file_size(platform::fileSystemPath(path), failed);
+    return failed ? 0 : bytes;
+}
+
 MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded) {
     const MapEntries entries{
         [&archive](const std::string& name) { return hasMapEntry(archive, name); },
@@ -598,6 +607,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
     MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
     survey.mapPath = mapPath;
     survey.hm3wHeader = hasHm3wHeader(mapPath);
+    survey.fileBytes = mapFileBytes(mapPath);
     return survey;
 }
 

@@ -122,6 +122,7 @@ struct MapSurvey {
     std::string mapPath;
     bool cataloguesLoaded = false;
     bool hm3wHeader = false;  // the file starts with the 512-byte map header
+    std::uintmax_t fileBytes = 0;  // the size of the map file, 0 when unknown
 
     MapInfoSurvey mapInfo;
     // The input's war3map.w3i lists players numbered 12 or higher, which the
@@ -176,6 +177,9 @@ struct MapEntries {
 // The survey of the entries alone: everything but the map's path and the
 // bytes in front of the archive, which surveyMap adds.
 MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded);
+
+// The size of the file at `path` in bytes; 0 when the system cannot tell.
+std::uintmax_t mapFileBytes(const std::string& path);
 
 // Surveys the map in `archive`, which lies at `mapPath` (read again for the
 // bytes in front of the archive). With cataloguesLoaded, the GUI triggers are

@@ -188,6 +188,9 @@ inline constexpr auto kNoScript = encode(
 inline constexpr auto kNoHm3wHeader = encode(
     u8"в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 берёт название карты и "
     u8"число игроков");
+inline constexpr auto kTooLargeToHost = encode(
+    u8"файл карты: {} байт, больше {} МБ ({} байт); 1.26 не даст создать с такой картой сетевую игру "
+    u8"(одиночная игра и редактор её откроют)");
 inline constexpr auto kSkinFile =
     encode(u8"{}: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает");
 

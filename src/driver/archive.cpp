@@ -85,6 +85,13 @@ void readMapEntry(MapEntryHandle& fileHandle, const std::string& entryName, std:
     }
 }
 
+// MPQ_FILE_COMPRESS: the entry is split into sectors of the archive's sector
+// size, each compressed with what SFileWriteFile is given.
+constexpr DWORD kNewEntryFlags = MPQ_FILE_COMPRESS;
+constexpr DWORD kNewEntryCompression = MPQ_COMPRESSION_ZLIB;
+
+}  // namespace
+
 void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                      const std::string& content) {
     // The read handle is done with; it must not outlive the entry it reads.
@@ -95,13 +102,15 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
     }
     const DWORD size = static_cast<DWORD>(content.size());
     HANDLE handle = nullptr;
-    // File flags 0: the new entry is stored uncompressed and unencrypted,
-    // whatever compression SFileWriteFile is given.
-    if (!SFileCreateFile(archive.get(), entryName.c_str(), 0, size, 0, 0, &handle)) {
+    // Stored as the editors store map files: compressed sector by sector with
+    // zlib (a sector that does not shrink is kept as it is), neutral locale,
+    // unencrypted. 1.26 reads such entries; stored uncompressed, a converted
+    // map would be several times its input's size.
+    if (!SFileCreateFile(archive.get(), entryName.c_str(), 0, size, 0, kNewEntryFlags, &handle)) {
         entryError(messages::kEntryReplaceFailed, entryName);
     }
     fileHandle = MapEntryHandle(handle, MapEntryHandle::Mode::Writing);
-    if (!SFileWriteFile(fileHandle.get(), content.data(), size, MPQ_COMPRESSION_ZLIB)) {
+    if (!SFileWriteFile(fileHandle.get(), content.data(), size, kNewEntryCompression)) {
         entryError(messages::kEntryReplaceFailed, entryName);
     }
     // SFileFinishFile releases the handle whatever it returns.
@@ -109,6 +118,8 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
         entryError(messages::kEntryReplaceFailed, entryName);
     }
 }
+
+namespace {
 
 #ifdef _WIN32
 // StormLib's Unicode build: TCHAR is wchar_t, and the path goes to the wide

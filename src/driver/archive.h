@@ -4,7 +4,7 @@
 // converts goes through processMapFile: open it, read it whole, hand its bytes
 // to its converter in a CStreamReader, read the converter's output back
 // (read_back.h), and store it in the archive in place of the old entry,
-// uncompressed.
+// zlib-compressed as the editors store it.
 
 #include <functional>
 #include <optional>
@@ -92,6 +92,14 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
 using EntryConverter = std::function<void(CStreamReader&)>;
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     const EntryConverter& convert, const EntryReadBack& readBack);
+
+// The last stage of the pipeline on its own: closes the read handle in
+// `fileHandle`, removes the entry and stores `content` under its name, the
+// new entry's handle passing through `fileHandle`; stops the run with
+// "Не удалось перезаписать файл " and the quoted name when StormLib cannot.
+// The benchmark's floor (the archive work alone) stores entries through it.
+void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
+                     const std::string& content);
 
 // Removes an entry for good (the full conversion's skin files, once merged);
 // stops the run with "Не удалось перезаписать файл " and the quoted name when

@@ -115,8 +115,8 @@ void FullConversion::convertExtraEntries(ArchiveHandle& archive) {
     convertScriptEntry(archive);
 }
 
-void FullConversion::printSummary(const std::string& convertedMapPath) const {
-    printFullSummary(survey_, counts_, convertedMapPath);
+void FullConversion::printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const {
+    printFullSummary(survey_, counts_, checkArguments, mapFileBytes(convertedMapPath));
 }
 
 }  // namespace w3x

@@ -45,8 +45,10 @@ public:
     // list and the map script.
     void convertExtraEntries(ArchiveHandle& archive);
 
-    // The summary before "Завершено!".
-    void printSummary(const std::string& convertedMapPath) const;
+    // The summary before "Завершено!", on the converted map at
+    // `convertedMapPath`; its pointer to the report is "w3x126 --check "
+    // followed by `checkArguments`.
+    void printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const;
 
 private:
     void convertObjectData(ArchiveHandle& archive, std::size_t kindIndex);

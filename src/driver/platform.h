@@ -52,6 +52,12 @@ std::filesystem::path fileSystemPath(const std::string& path);
 // Windows-1251, with '?' for what that code page lacks; on POSIX as it is.
 std::string consoleText(const std::string& path);
 
+// A path as one word of a command line that the user can paste back into
+// the system's shell: as it is when it holds nothing the shell would take
+// apart; otherwise quoted, on POSIX in single quotes (a quote inside as
+// '\''), on Windows in double quotes, as cmd.exe takes them.
+std::string shellWord(const std::string& path);
+
 #ifdef _WIN32
 // The command line's wide arguments in UTF-8, for the run.
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -191,6 +192,27 @@ void removeTemporary(const std::string& temporary) {
 std::filesystem::path fileSystemPath(const std::string& path) { return path; }
 
 std::string consoleText(const std::string& path) { return path; }
+
+std::string shellWord(const std::string& path) {
+    // Letters, digits, bytes of non-ASCII characters and a few signs that no
+    // POSIX shell gives a meaning inside a word.
+    const auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+               byte >= 0x80 || std::string_view("_-./,:+@%=").find(c) != std::string_view::npos;
+    };
+    if (!path.empty() && std::all_of(path.begin(), path.end(), plain)) return path;
+    std::string word = "'";
+    for (const char c : path) {
+        if (c == '\'') {
+            word += "'\\''";
+        } else {
+            word += c;
+        }
+    }
+    word += '\'';
+    return word;
+}
 
 bool fileExists(const std::string& path) {
     struct stat st {};

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "driver/messages.h"
 #include "driver/platform.h"
@@ -105,6 +106,14 @@ void setRussianLocale() {
     // The texts are Windows-1251 bytes; a console set to another code page
     // would show them as the wrong letters.
     SetConsoleOutputCP(1251);
+}
+
+std::string shellWord(const std::string& path) {
+    // The characters after which cmd.exe needs a file name quoted (cmd /?);
+    // a Windows path cannot hold a double quote.
+    constexpr std::string_view kSpecial = " \t&()[]{}^=;!'+,`~%<>|";
+    if (!path.empty() && path.find_first_of(kSpecial) == std::string::npos) return path;
+    return '"' + path + '"';
 }
 
 bool fileExists(const std::string& path) {

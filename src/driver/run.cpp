@@ -89,12 +89,23 @@ std::string findCatalogue(std::string_view fileName) {
     return "";
 }
 
+// A catalogue the run cannot open: the catalogue's own message, which the
+// report's full conversion ends with under an exit status of its own.
+class CatalogueUnavailable : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // Loads a catalogue from where findCatalogue finds it; when no folder holds
 // it, the attempt in the working folder ends in the usual message.
 template <typename Load>
 void loadCatalogue(std::string_view fileName, Load load) {
     const std::string found = findCatalogue(fileName);
-    load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
+    try {
+        load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
+    } catch (const FatalError& error) {
+        throw CatalogueUnavailable(error.message());
+    }
 }
 
 // Prints a text of several lines, one console line each.
@@ -166,10 +177,10 @@ void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
     }
 }
 
-// The conversion; `shownDestination`, when given, is what the summary names
-// for a look at the result in place of the converted map (the report's full
-// conversion works on a scratch copy, which is removed afterwards).
-void convertMap(const Options& options, const std::string* shownDestination = nullptr) {
+// The conversion; `checkArguments`, when given, is what the summary's
+// pointer to the report names in place of the converted map (the report's
+// full conversion works on a scratch copy, which is removed afterwards).
+void convertMap(const Options& options, const std::string* checkArguments = nullptr) {
     if (!options.mapPath) fatalError(messages::kNoArguments);
     std::string mapPath = *options.mapPath;
 
@@ -198,7 +209,10 @@ void convertMap(const Options& options, const std::string* shownDestination = nu
         closeMapArchive(archive);
         platform::stopIfInterrupted();
         copy.putInPlace();
-        if (full) full->printSummary(shownDestination != nullptr ? *shownDestination : destination);
+        if (full) {
+            full->printSummary(destination,
+                               checkArguments != nullptr ? *checkArguments : platform::shellWord(destination));
+        }
     }
 
     printLine(messages::kDone);
@@ -293,8 +307,13 @@ int checkRun(const Options& options) {
         conversion.mapPath = copyPath;
         // The summary's pointer to the report names this very run: the
         // scratch copy it converted is gone once the report is printed.
-        const std::string shownDestination = "--full " + *options.mapPath;
-        convertMap(conversion, &shownDestination);
+        const std::string checkArguments = "--full " + platform::shellWord(*options.mapPath);
+        try {
+            convertMap(conversion, &checkArguments);
+        } catch (const CatalogueUnavailable&) {
+            status = kCheckCataloguesMissing;
+            throw;
+        }
         // The report names the map the user gave, not the scratch copy.
         status = checkMap(convertedCopyPath(copyPath), true, *options.mapPath);
     });

@@ -170,18 +170,6 @@ void loadCatalogue126(const std::filesystem::path& file) {
 const TriggerCatalogue& catalogue132() { return loaded132; }
 const TriggerCatalogue& catalogue126() { return loaded126; }
 
-CatalogueAdditions::CatalogueAdditions(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        if (loaded132.try_emplace(name, 0).second) added132_.push_back(name);
-        if (loaded126.try_emplace(name, 0).second) added126_.push_back(name);
-    }
-}
-
-CatalogueAdditions::~CatalogueAdditions() {
-    for (const std::string& name : added132_) loaded132.erase(name);
-    for (const std::string& name : added126_) loaded126.erase(name);
-}
-
 void setCatalogues(TriggerCatalogue for132, TriggerCatalogue for126) {
     loaded132 = std::move(for132);
     loaded126 = std::move(for126);

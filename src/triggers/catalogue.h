@@ -29,7 +29,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace w3x {
 
@@ -66,21 +65,5 @@ void loadCatalogue126(const std::filesystem::path& file);
 
 const TriggerCatalogue& catalogue132();
 const TriggerCatalogue& catalogue126();
-
-// Names that both catalogues know, as functions without parameters, for as
-// long as this lives; names a catalogue already holds stay as they are. The
-// trigger converter's own notes (which replace the functions 1.26 lacks, with
-// no arguments) for a read of a file it wrote.
-class CatalogueAdditions {
-public:
-    explicit CatalogueAdditions(const std::vector<std::string>& names);
-    ~CatalogueAdditions();
-    CatalogueAdditions(const CatalogueAdditions&) = delete;
-    CatalogueAdditions& operator=(const CatalogueAdditions&) = delete;
-
-private:
-    std::vector<std::string> added132_;
-    std::vector<std::string> added126_;
-};
 
 }  // namespace w3x

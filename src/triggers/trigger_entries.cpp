@@ -41,8 +41,10 @@ bool isNumberedPreset(const std::string& value) {
 }
 
 // The number of parameters the 1.32 editor gives the function; the file cannot
-// be walked past a function it does not know.
+// be walked past a function it does not know. A note this tool wrote in place
+// of a function has none.
 std::int32_t parametersOf(const std::string& functionName) {
+    if (isReplacementText(functionName)) return 0;
     const std::int32_t count = parameterCount(catalogue132(), functionName);
     if (count < 0) {
         std::string message(messages::kMissingFunction.view());
@@ -52,7 +54,10 @@ std::int32_t parametersOf(const std::string& functionName) {
     return count;
 }
 
-bool knownTo126(const std::string& name) { return parameterCount(catalogue126(), name) != -1; }
+// A note stays as it is: the entry holding it was disabled when it was written.
+bool knownTo126(const std::string& name) {
+    return isReplacementText(name) || parameterCount(catalogue126(), name) != -1;
+}
 
 // Every entry and parameter starts with a check that the data has not run
 // out, and none is read deeper than the nesting limit.
@@ -119,6 +124,11 @@ std::string replacementText(const std::string& triggerName, const std::string& f
     text += messages::kReplacedFunction.view();
     text += functionName;
     return text;
+}
+
+bool isReplacementText(std::string_view name) {
+    const std::string_view trigger = messages::kReplacedTrigger.view();
+    return name.starts_with(trigger) && name.find(messages::kReplacedFunction.view(), trigger.size()) != name.npos;
 }
 
 void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name) {

@@ -27,7 +27,8 @@
 // While reading, the entries are made loadable by 1.26:
 //   - a function or call that 1.26 does not know keeps its place but loses its
 //     arguments, its name becomes "\nTrigger: <trigger>\nFunction: <name>",
-//     and the entry holding it is disabled;
+//     and the entry holding it is disabled (read again, such a note is a
+//     function without parameters, left as it is);
 //   - a preset 1.26 does not know disables the entry holding it;
 //   - maps from editors with 24 player slots get their player, force and
 //     colour presets 12 to 23 renumbered to 00 to 11.
@@ -36,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
@@ -63,6 +65,11 @@ void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& e
 // The text that stands in the converted map for a function 1.26 does not
 // know: "\nTrigger: <trigger>\nFunction: <function>".
 std::string replacementText(const std::string& triggerName, const std::string& functionName);
+
+// True for a text of that shape. A converted map holds it where the function
+// was; read again, it is a function without parameters that 1.26 may keep, so
+// converting a converted map changes nothing.
+bool isReplacementText(std::string_view name);
 
 // Disables the entry because of `name`, a function, call or preset 1.26
 // lacks, and records it in triggerModel().disabledEntries.

@@ -317,10 +317,6 @@ void reconvertWrittenTriggers(CStreamReader& stream) {
         std::vector<DisabledEntry>& disabled;
         ~KeptRecord() { triggerModel().disabledEntries = std::move(disabled); }
     } kept{disabled};
-    std::vector<std::string> notes;
-    notes.reserve(disabled.size());
-    for (const DisabledEntry& entry : disabled) notes.push_back(replacementText(entry.triggerName, entry.name));
-    const CatalogueAdditions known(notes);
     convertTriggers(stream);
 }
 

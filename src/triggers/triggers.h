@@ -87,8 +87,7 @@ void convertTriggers(CStreamReader& stream);
 // wrote the file from: the trigger model then holds what the file holds,
 // which is all the custom text converter walks, and the record of disabled
 // entries stays the first conversion's. The notes that replaced functions
-// 1.26 lacks were written without arguments, and are read so: both
-// catalogues know them, as functions without parameters, for this one read.
+// 1.26 lacks are read as functions without parameters (trigger_entries.h).
 // For a file that convertTriggers wrote, the bytes it writes are those it
 // was given.
 void reconvertWrittenTriggers(CStreamReader& stream);

@@ -643,7 +643,8 @@ namespace w3x::testing {
 namespace {
 
 // What printFullSummary prints, captured as checkCapturing does.
-std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts) {
+std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts,
+                        std::uintmax_t convertedBytes = 0) {
     std::fflush(stdout);
     char name[] = "/tmp/w3x126-summary-XXXXXX";
     const int made = ::mkstemp(name);
@@ -652,7 +653,7 @@ std::string fullSummary(const MapSurvey& input, const FullConversionCounts& coun
     ::close(made);
     const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
     ::dup2(fd, STDOUT_FILENO);
-    printFullSummary(input, counts, "m_CONVERTED.w3x");
+    printFullSummary(input, counts, "m_CONVERTED.w3x", convertedBytes);
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
@@ -736,6 +737,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит",
                      "Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"}}),
     [](const auto& info) { return info.param.name; });
+
+// 1.26 hosts no multiplayer game on a map file above 8 MB: the report warns
+// of such a map, and the full conversion's summary of such a copy, from one
+// byte above the limit on.
+TEST(HostingLimit, WarnedOfAboveEightMegabytes) {
+    const std::string warning = win1251(
+        "[ПРЕДУПРЕЖДЕНИЕ] файл карты: 8388609 байт, больше 8 МБ (8388608 байт); 1.26 не даст создать с такой "
+        "картой сетевую игру (одиночная игра и редактор её откроют)");
+    const auto warned = [&](const std::vector<Finding>& findings) {
+        return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.tag == FindingTag::Warning && f.text.find(win1251("8 МБ")) != std::string::npos;
+        });
+    };
+    MapSurvey survey = surveyOf132Map();
+    for (const std::uintmax_t bytes : {std::uintmax_t{0}, std::uintmax_t{8388608}}) {
+        survey.fileBytes = bytes;
+        EXPECT_FALSE(warned(findingsOf(survey))) << bytes;
+        EXPECT_EQ(fullSummary(survey, {}, bytes).find(win1251("8 МБ")), std::string::npos) << bytes;
+    }
+    survey.fileBytes = 8388609;
+    const std::vector<Finding> findings = findingsOf(survey);
+    ASSERT_TRUE(warned(findings));
+    EXPECT_NE(std::find_if(findings.begin(), findings.end(),
+                           [&](const Finding& f) { return reportLine(f) == warning; }),
+              findings.end());
+    // The warning is the summary's last line; the input's size does not count.
+    survey.fileBytes = 0;
+    EXPECT_TRUE(fullSummary(survey, {}, 8388609).ends_with(warning + "\n"));
+}
 
 }  // namespace
 }  // namespace w3x::testing

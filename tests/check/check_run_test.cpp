@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -128,6 +129,80 @@ INSTANTIATE_TEST_SUITE_P(Check, FullThenCheck,
                                            // Types, a function in an expression, a group result, a global.
                                            PromiseCase{"MapWithFramesAndGroups", fx::map132, 4}),
                          [](const auto& info) { return info.param.name; });
+
+// The pointer at the end of --full's summary, pasted into a shell as it is,
+// runs the report it promises, whatever the map's name holds.
+TEST(FullSummary, PointerToTheReportPastesIntoTheShell) {
+    for (const std::string name : {"plain", "my map", "it's", "$HOME", "~x", "a;b(1)"}) {
+        Workspace ws;
+        ws.writeCatalogues(fx::catalogueText132(), fx::catalogueText126());
+        ws.buildMap(name + ".w3x", fx::map132(), {.hm3wHeader = true});
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"--full", "--no-pause", name + ".w3x"},
+                                                     std::vector<std::string>{"--check", "--full", name + ".w3x"}}) {
+            const RunResult run = runTool(ws, args);
+            const std::string lead = win1251("; подробности покажет w3x126 --check ");
+            const std::size_t at = run.output.find(lead);
+            ASSERT_NE(at, std::string::npos) << run.output;
+            const std::size_t from = at + lead.size();
+            const std::string pointer = run.output.substr(from, run.output.find('\n', from) - from);
+            // A name the shell takes as it is stays unquoted.
+            if (name == "plain") {
+                EXPECT_EQ(pointer.find('\''), std::string::npos) << pointer;
+            }
+            const std::string command = std::string(W3X126_BINARY) + " --check " + pointer;
+            const RunResult pasted = runBinaryAt("/bin/sh", ws, {"-c", command});
+            EXPECT_EQ(pasted.exitStatus, 1) << name << ": " << pointer << "\n" << pasted.output;
+            EXPECT_TRUE(pasted.output.find(win1251("Проверка карты ")) != std::string::npos) << pasted.output;
+        }
+    }
+}
+
+// --check --full cannot convert without the two TriggerData files: it ends
+// with the message of the one it lacks and a status of its own, and leaves
+// the folder as it was.
+TEST(CheckRun, FullWithoutACatalogueEndsWithItsMessageAndThree) {
+    for (const std::string missing : {"TriggerData_JNGP_32.txt", "TriggerData_JNGP_26.txt"}) {
+        Workspace ws;
+        prepare(ws, fx::map132());
+        ASSERT_TRUE(std::filesystem::remove(ws.path(missing)));
+        const std::set<std::string> before = ws.files();
+        const RunResult run = runTool(ws, {"--check", "--full", "m.w3x"});
+        EXPECT_EQ(run.exitStatus, 3) << run.output;
+        EXPECT_TRUE(run.output.ends_with(lines({"Не удалось открыть \"" + missing + "\"!"}))) << run.output;
+        EXPECT_EQ(ws.files(), before);
+    }
+}
+
+// A map file above 8 MB: --check warns of it, and so does --full's summary
+// of a copy above 8 MB; a plain run says nothing of it.
+TEST(CheckRun, MapAboveEightMegabytesIsWarnedOf) {
+    Workspace ws;
+    std::vector<ArchiveEntry> entries = fx::map126();
+    std::string import(8u << 20, '\0');
+    std::uint32_t state = 1;
+    for (char& c : import) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    entries.push_back({"war3mapImported\\noise.bin", import});
+    prepare(ws, entries);
+    const std::string warning = win1251("[ПРЕДУПРЕЖДЕНИЕ] файл карты: ");
+    const auto warnedOf = [&](const std::string& output, const std::string& map) {
+        const std::string line =
+            warning + std::to_string(std::filesystem::file_size(ws.path(map))) + win1251(" байт, больше 8 МБ");
+        return output.find(line) != std::string::npos;
+    };
+
+    const RunResult check = runTool(ws, {"--check", "m.w3x"});
+    EXPECT_EQ(check.exitStatus, 0) << check.output;
+    EXPECT_TRUE(warnedOf(check.output, "m.w3x")) << check.output;
+
+    const RunResult plain = runTool(ws, {"--no-pause", "m.w3x"});
+    EXPECT_EQ(plain.output.find(warning), std::string::npos) << plain.output;
+    const RunResult full = runTool(ws, {"--full", "--no-pause", "m.w3x"});
+    EXPECT_TRUE(warnedOf(full.output, "m_CONVERTED.w3x")) << full.output;
+    EXPECT_TRUE(full.output.ends_with(lines({"Завершено!"})));
+}
 
 }  // namespace
 }  // namespace w3x::testing

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "mapbuilder/manifest.h"
 #include "mapbuilder/mpq_builder.h"
 #include "support/end_to_end.h"
 
@@ -165,6 +166,61 @@ INSTANTIATE_TEST_SUITE_P(
                       ws.buildMap("m.w3x", entries, options);
                   },
                   allEntriesConverted, "Не удалось закрыть карту"}),
+    [](const auto& info) { return info.param.name; });
+
+// Every entry a run writes is stored as the editors store map files: split
+// into sectors, each compressed with zlib unless that would not shrink it, in
+// the neutral locale, unencrypted. On the sample map (behind its map header),
+// the plain run's seven entries and those of --full, among them a script of
+// several sectors.
+struct StoredCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> written;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+class EntriesStored : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(EntriesStored, CompressedInSectorsWithZlib) {
+    const StoredCase& c = GetParam();
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    const std::string manifest = std::string(W3X126_SOURCE_DIR) + "/samples/sample132/manifest.txt";
+    ws.buildMap("m.w3x", mapbuilder::loadManifest(manifest).entries, {.hm3wHeader = true});
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--no-pause", "m.w3x"});
+    ASSERT_EQ(runTool(ws, args).exitStatus, 0);
+
+    const std::string copy = ws.path("m_CONVERTED.w3x");
+    bool severalSectors = false;
+    for (const std::string& name : c.written) {
+        const mapbuilder::EntryInfo info = mapbuilder::entryInfo(copy, name);
+        const std::uint32_t layout = MPQ_FILE_COMPRESS_MASK | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC;
+        EXPECT_EQ(info.flags & layout, static_cast<std::uint32_t>(MPQ_FILE_COMPRESS)) << name;
+        EXPECT_EQ(info.locale, 0u) << name;
+        ASSERT_FALSE(info.sectorCompressions.empty()) << name;
+        for (const std::uint8_t compression : info.sectorCompressions) {
+            EXPECT_EQ(compression, MPQ_COMPRESSION_ZLIB) << name;
+        }
+        EXPECT_LT(info.compressedSize, info.fileSize) << name;
+        severalSectors = severalSectors || info.sectorCompressions.size() > 1;
+    }
+    EXPECT_EQ(severalSectors, c.options == std::vector<std::string>{"--full"});
+    EXPECT_EQ(mapbuilder::verifyArchive(copy), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, EntriesStored,
+    ::testing::Values(StoredCase{"Plain", {}, kConvertedEntries},
+                      StoredCase{"Full",
+                                 {"--full"},
+                                 [] {
+                                     std::vector<std::string> written = kConvertedEntries;
+                                     written.insert(written.end(), {"war3map.w3s", "war3map.j"});
+                                     return written;
+                                 }()}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Archive, UnwritableDestinationFolderReportsTheSystemCode) {

@@ -31,11 +31,6 @@ std::vector<mapbuilder::ArchiveEntry> sampleEntries() {
     return mapbuilder::loadManifest(kSamples + "/sample132/manifest.txt").entries;
 }
 
-void writeSampleCatalogues(const Workspace& ws) {
-    ws.writeFile("TriggerData_JNGP_32.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_32.txt"));
-    ws.writeFile("TriggerData_JNGP_26.txt", mapbuilder::readFileBytes(kSamples + "/TriggerData_JNGP_26.txt"));
-}
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // --- An independent look at a JASS script: the names it calls or refers to,

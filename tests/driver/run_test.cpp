@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <StormLib.h>
-
 #include <functional>
 
 #include "mapbuilder/mpq_builder.h"
@@ -22,7 +20,7 @@ void prepare(const Workspace& ws, const std::vector<ArchiveEntry>& entries, cons
     ws.buildMap(mapName, entries);
 }
 
-TEST(Run, CompleteRunPrintsEveryStageAndStoresEntriesUncompressed) {
+TEST(Run, CompleteRunPrintsEveryStageAndLeavesOnlyTheCopy) {
     Workspace ws;
     std::vector<ArchiveEntry> entries = minimalMapEntries();
     entries.push_back({"war3map.j", "function main takes nothing returns nothing\nendfunction\n"});
@@ -35,11 +33,6 @@ TEST(Run, CompleteRunPrintsEveryStageAndStoresEntriesUncompressed) {
     for (const ArchiveEntry& entry : entries) {
         ASSERT_TRUE(converted.count(entry.name)) << entry.name;
         EXPECT_EQ(converted.at(entry.name), entry.bytes) << entry.name;
-    }
-    for (const std::string& name : kAllEntries) {
-        const mapbuilder::EntryInfo info = mapbuilder::entryInfo(ws.path("m_CONVERTED.w3x"), name);
-        EXPECT_EQ(info.flags & (MPQ_FILE_COMPRESS_MASK | MPQ_FILE_ENCRYPTED), 0u) << name;
-        EXPECT_EQ(info.compressedSize, info.fileSize) << name;
     }
     // Only the input, its copy and the catalogues: no temporary is left behind.
     EXPECT_EQ(ws.files(), (std::set<std::string>{"m.w3x", "m_CONVERTED.w3x", "TriggerData_JNGP_26.txt",

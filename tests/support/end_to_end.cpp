@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "mapbuilder/byte_writer.h"
+#include "mapbuilder/manifest.h"
 
 namespace w3x::testing {
 
@@ -432,5 +433,12 @@ RunResult runOnMinimalMapWith(const Workspace& workspace, const std::string& ent
 }
 
 std::string minimalCatalogue() { return "[TriggerTypes]\ninteger=0\n"; }
+
+void writeSampleCatalogues(const Workspace& workspace) {
+    const std::string samples = std::string(W3X126_SOURCE_DIR) + "/samples/";
+    for (const char* name : {"TriggerData_JNGP_32.txt", "TriggerData_JNGP_26.txt"}) {
+        workspace.writeFile(name, mapbuilder::readFileBytes(samples + name));
+    }
+}
 
 }  // namespace w3x::testing

@@ -146,4 +146,8 @@ RunResult runOnMinimalMapWith(const Workspace& workspace, const std::string& ent
 // Catalogue text that makes every name the minimal map uses known.
 std::string minimalCatalogue();
 
+// The two small catalogues of samples/, which cover what the sample maps use,
+// written into the workspace.
+void writeSampleCatalogues(const Workspace& workspace);
+
 }  // namespace w3x::testing

@@ -250,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"Tree7", kEditor132, [] { return treeFile(7); }, [] { return treeFileConverted(7); }},
                       FileCase{"Tree4", kEditor132, [] { return treeFile(4); }, [] { return treeFileConverted(4); }},
                       FileCase{"Classic7ComesBackUnchanged", 6059, classic7File, classic7File},
+                      // A converted file holds notes in place of an action and
+                      // a call 1.26 lacks; read as functions without
+                      // parameters, they convert to themselves.
+                      FileCase{"ConvertedTree7ComesBackUnchanged", 6059, [] { return treeFileConverted(7); },
+                               [] { return treeFileConverted(7); }},
+                      FileCase{"ConvertedTree4ComesBackUnchanged", 6059, [] { return treeFileConverted(4); },
+                               [] { return treeFileConverted(4); }},
                       // Bytes behind the last trigger are not carried over.
                       FileCase{"Classic7TrailingBytesDropped", 6059, [] { return classic7File() + "junk"; },
                                classic7File},
@@ -287,9 +294,9 @@ TEST_P(DisabledRecord, NamesTriggerAndFunctionOrPreset) {
 
 // The output, converted once more as the run reads it back, gives the same
 // bytes: its notes read as functions without arguments. The custom text
-// converter then walks the same triggers, the record of disabled entries is
-// the first conversion's, and the catalogues are as they were.
-TEST_P(DisabledRecord, OutputReadsBackLeavingModelAndCatalogues) {
+// converter then walks the same triggers, and the record of disabled entries
+// is the first conversion's.
+TEST_P(DisabledRecord, OutputReadsBackLeavingTheModel) {
     const DisabledCase& c = GetParam();
     installTestCatalogues();
     setMapVersions(0, kEditor132);
@@ -303,10 +310,6 @@ TEST_P(DisabledRecord, OutputReadsBackLeavingModelAndCatalogues) {
     for (const Trigger& trigger : triggerModel().triggers) commentsAfter.push_back(trigger.isComment);
     EXPECT_EQ(commentsAfter, comments);
     EXPECT_EQ(triggerModel().disabledEntries.size(), disabled);
-    EXPECT_EQ(parameterCount(catalogue132(), replacementText("U", "BlzGetFrameText")), -1);
-    EXPECT_EQ(parameterCount(catalogue126(), replacementText("U", "BlzGetFrameText")), -1);
-    // Without the notes, the reader cannot walk its own output.
-    EXPECT_NE(runConverter(convertTriggers, output), output);
 }
 
 INSTANTIATE_TEST_SUITE_P(

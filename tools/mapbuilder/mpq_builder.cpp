@@ -2,6 +2,7 @@
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -145,6 +146,34 @@ EntryInfo entryInfo(const std::string& path, const std::string& entryName) {
     SFileGetFileInfo(file.get(), SFileInfoFlags, &info.flags, sizeof info.flags, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoCompressedSize, &info.compressedSize, sizeof info.compressedSize, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoFileSize, &info.fileSize, sizeof info.fileSize, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoLocale, &info.locale, sizeof info.locale, nullptr);
+    const DWORD layout = MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC;
+    if ((info.flags & layout) != MPQ_FILE_COMPRESS || info.fileSize == 0) return info;
+
+    // The entry's bytes start with a table of sector offsets (one more than
+    // there are sectors), relative to the entry's start.
+    ULONGLONG headerOffset = 0;
+    ULONGLONG entryOffset = 0;
+    DWORD sectorSize = 0;
+    SFileGetFileInfo(archive.get(), SFileMpqHeaderOffset, &headerOffset, sizeof headerOffset, nullptr);
+    SFileGetFileInfo(archive.get(), SFileMpqSectorSize, &sectorSize, sizeof sectorSize, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoByteOffset, &entryOffset, sizeof entryOffset, nullptr);
+    const std::string archiveBytes = readFileBytes(path);
+    const std::size_t sectors = (info.fileSize + sectorSize - 1) / sectorSize;
+    const auto offsetAt = [&](std::size_t at) -> std::uint32_t {
+        if (at + 4 > archiveBytes.size()) fail("the sectors of " + entryName + " lie beyond the archive");
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(archiveBytes[at + i]);
+        return value;
+    };
+    const std::size_t start = headerOffset + entryOffset;
+    for (std::size_t i = 0; i < sectors; ++i) {
+        const std::uint32_t from = offsetAt(start + 4 * i);
+        const std::uint32_t stored = offsetAt(start + 4 * (i + 1)) - from;
+        const std::uint32_t whole = std::min<std::uint32_t>(sectorSize, info.fileSize - i * sectorSize);
+        if (start + from >= archiveBytes.size()) fail("a sector of " + entryName + " lies beyond the archive");
+        info.sectorCompressions.push_back(stored < whole ? static_cast<std::uint8_t>(archiveBytes[start + from]) : 0);
+    }
     return info;
 }
 

@@ -50,6 +50,13 @@ struct EntryInfo {
     std::uint32_t flags = 0;            // MPQ_FILE_* flags of the block table
     std::uint32_t compressedSize = 0;
     std::uint32_t fileSize = 0;
+    std::uint32_t locale = 0;
+    // An unencrypted entry stored in sectors (MPQ_FILE_COMPRESS without
+    // MPQ_FILE_SINGLE_UNIT): how each sector is stored, read from the
+    // archive's bytes. The compression mask in front of a sector that was
+    // compressed (0x02 for zlib), 0 for a sector kept as it is because it
+    // would not shrink. Empty for any other entry.
+    std::vector<std::uint8_t> sectorCompressions;
 };
 EntryInfo entryInfo(const std::string& path, const std::string& entryName);
 
