@@ -30,12 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 inside the tool, on both systems.
-std::string utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // A fresh folder under the system's temporary folder, removed at the end.
 class Scratch {
 public:
@@ -44,7 +38,7 @@ public:
         const fs::path base = fs::temp_directory_path();
         for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
             const fs::path candidate = base / ("w3x126-platform-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) dir_ = utf8(candidate);
+            if (fs::create_directory(candidate)) dir_ = platform::toolPath(candidate);
         }
         if (dir_.empty()) throw std::runtime_error("no scratch folder");
     }
@@ -83,7 +77,7 @@ bool exists(const std::string& path) { return fs::exists(platform::fileSystemPat
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(platform::fileSystemPath(folder))) {
-        names.push_back(utf8(entry.path().filename()));
+        names.push_back(platform::toolPath(entry.path().filename()));
     }
     return names;
 }
