@@ -13,11 +13,17 @@ shift
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 [ -t 0 ] || exec </dev/null
-if [ ! -f "$prefix/system.reg" ]; then
+# The prefix's own files appear while Wine is still making it: a marker of
+# ours says it is done.
+if [ ! -f "$prefix.made" ]; then
   mkdir -p "$(dirname "$prefix")"
   (
     flock 9
-    [ -f "$prefix/system.reg" ] || wine wineboot --init >/dev/null 2>&1
+    if [ ! -f "$prefix.made" ]; then
+      wine wineboot --init >/dev/null 2>&1
+      wineserver --wait
+      touch "$prefix.made"
+    fi
   ) 9>"$prefix.lock"
 fi
 exec wine "$@"
