@@ -3,7 +3,8 @@
 #
 #   scripts/setup.sh           everything the tests need: the compilers (g++
 #                              for the tool, clang for the fuzzers, mingw-w64
-#                              for the Windows compile check), CMake, StormLib,
+#                              for the Windows compile check and the Windows
+#                              tests, which run under Wine), CMake, StormLib,
 #                              GoogleTest, Google Benchmark, StormLib's smpq,
 #                              GNU time for the memory tests, dpkg-dev for
 #                              the package's dependencies and lintian for
@@ -13,7 +14,8 @@ set -euo pipefail
 
 packages=(g++ cmake make libstorm-dev)
 if [ "${1:-}" != "--tool" ]; then
-  packages+=(libgtest-dev libbenchmark-dev smpq time dpkg-dev lintian clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64)
+  packages+=(libgtest-dev libbenchmark-dev smpq time dpkg-dev lintian clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64-posix wine wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the test
 # suite, the same suite in a Release build and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Debian package (built, unpacked, run), the
-# Windows compile check and a bounded fuzzing run. Warnings are errors here.
+# Windows compile check, a bounded fuzzing run and the Windows suite (built
+# with mingw-w64, run under Wine). Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -61,6 +62,12 @@ scripts/windows-check.sh
 
 echo "== Fuzzing"
 scripts/fuzz.sh
+
+echo "== Windows tests under Wine"
+cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DW3X126_BUILD_TESTS=ON -DW3X126_WERROR=ON >/dev/null
+cmake --build build-windows -j "$jobs"
+ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" | tee -a "$summary"
 
 # Every suite passed (a failure stops the script above): one closing line.
 total=$(grep -aoE 'tests failed out of [0-9]+' "$summary" | awk '{s += $5} END {print s + 0}')

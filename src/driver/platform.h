@@ -48,6 +48,12 @@ void writeConsoleLine(std::string_view cp1251Bytes);
 // The path as the standard library names files.
 std::filesystem::path fileSystemPath(const std::string& path);
 
+// The reverse: a path of the standard library's as the tool holds paths.
+inline std::string toolPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // A path for a line of console text: on Windows the UTF-8 path in
 // Windows-1251, with '?' for what that code page lacks; on POSIX as it is.
 std::string consoleText(const std::string& path);

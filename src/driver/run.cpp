@@ -248,13 +248,6 @@ bool loadCataloguesIfPresent() {
     return true;
 }
 
-// A path of the standard library's as the tool holds paths: UTF-8 text on
-// Windows, bytes on POSIX.
-std::string asToolPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // A folder of the system's temporary folder, made for one run and removed
 // with everything in it when the run is done.
 class ScratchFolder {
@@ -298,8 +291,8 @@ int checkRun(const Options& options) {
         const ScratchFolder scratch;
         const std::filesystem::path input = platform::fileSystemPath(*options.mapPath);
         const std::filesystem::path copy = scratch.path() / input.filename();
-        const std::string copyPath = asToolPath(copy);
-        platform::removeOnInterruption(asToolPath(scratch.path()), {copyPath, convertedCopyPath(copyPath)});
+        const std::string copyPath = platform::toolPath(copy);
+        platform::removeOnInterruption(platform::toolPath(scratch.path()), {copyPath, convertedCopyPath(copyPath)});
         std::error_code failed;
         std::filesystem::copy_file(input, copy, failed);
         if (failed) fatalErrorWithCode(messages::kCopyFailed, static_cast<std::uint32_t>(failed.value()));

@@ -35,7 +35,10 @@ struct OracleCase {
     const char* name;
     Step convert;
     Step read;
-    const char* abortsWith;  // nullptr: passes
+    // What the oracle's message holds, nullptr when it passes; a fact on the
+    // message's second line follows a line feed, as GoogleTest's own regular
+    // expressions (on Windows) match no line end with ".".
+    const char* abortsWith;
     std::int32_t gameVersion = 0;  // of the first conversion
 };
 
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         OracleCase{"RejectedInput", [](CStreamReader&) { corruptMapError(); }, allBytes, nullptr},
         OracleCase{"WritesNothing", [](CStreamReader& s) { s.resetForWriting(); }, allBytes, "wrote nothing"},
         OracleCase{"GrowsEachTime", [](CStreamReader& s) { writeAll(s, allBytes(s) + "+"); },
-                   allBytes, "converting the output again changes it.*first difference at byte 5"},
+                   allBytes, "converting the output again changes it\n.*first difference at byte 5"},
         OracleCase{"RejectsOwnOutput",
                    [](CStreamReader& s) {
                        const std::string bytes = allBytes(s);
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    allBytes, "rejects its own output"},
         OracleCase{"ReaderStopsShort", copy, [](CStreamReader& s) { s.readByte(); },
-                   "stopped before the end.*3 of 4 bytes left"},
+                   "stopped before the end.*\n.*3 of 4 bytes left"},
         OracleCase{"ReaderRunsPast", copy, [](CStreamReader& s) { s.readInt(), s.readInt(); },
                    "ran past the end"},
         OracleCase{"ReaderRejects", copy, [](CStreamReader&) { corruptMapError(); }, "reader rejects"},

@@ -15,7 +15,7 @@
 #include "mapinfo/map_versions_set.h"
 #include "support/w3i_samples.h"
 #include "support/bytes_match.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 #include "support/in_process.h"
 
 namespace w3x {

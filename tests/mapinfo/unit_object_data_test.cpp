@@ -10,7 +10,7 @@
 #include "mapbuilder/byte_writer.h"
 #include "mapinfo/map_versions_set.h"
 #include "support/bytes_match.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 #include "support/in_process.h"
 
 namespace w3x {

@@ -15,7 +15,7 @@
 #include "mapbuilder/description.h"
 #include "mapbuilder/manifest.h"
 #include "support/bytes_match.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 #include "support/in_process.h"
 
 namespace w3x::testing {

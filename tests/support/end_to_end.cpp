@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <grp.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -278,22 +277,6 @@ RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int
 
 RunResult runOnMapMeasured(const Workspace& workspace, const std::string& mapName) {
     return runOnMapChecked(workspace, mapName, -1, true);
-}
-
-std::string win1251(std::string_view utf8) {
-    iconv_t cd = ::iconv_open("CP1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-    std::string in(utf8);
-    std::string out(in.size() + 1, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("text outside Windows-1251");
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 std::string lines(const std::vector<std::string>& utf8Lines) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mapbuilder/mpq_builder.h"
+#include "support/console_texts.h"
 
 namespace w3x::testing {
 
@@ -91,14 +92,6 @@ RunResult runOnMapAs(const Workspace& workspace, const std::string& mapName, int
 // runOnMap, measuring the run's peak memory with /usr/bin/time. (A child
 // forked from the test process would count the test's own pages as its own.)
 RunResult runOnMapMeasured(const Workspace& workspace, const std::string& mapName);
-
-// UTF-8 text to Windows-1251 bytes, through the C library's iconv, so that
-// expected console lines do not come from the tool's own tables.
-std::string win1251(std::string_view utf8);
-
-// The message of a map whose data cannot be what it claims to be (UTF-8).
-inline const std::string kGeneralMessage =
-    "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
 
 // Console lines as the tool writes them: each followed by a line feed.
 std::string lines(const std::vector<std::string>& utf8Lines);

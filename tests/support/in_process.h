@@ -12,7 +12,7 @@
 #include "driver/fatal_error.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_versions_set.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 
 namespace w3x::testing {
 

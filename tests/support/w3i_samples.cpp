@@ -6,7 +6,7 @@
 #include "mapbuilder/byte_writer.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 
 namespace w3x::w3i {
 

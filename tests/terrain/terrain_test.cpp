@@ -13,7 +13,7 @@
 
 #include "mapbuilder/byte_writer.h"
 #include "support/bytes_match.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 #include "support/in_process.h"
 #include "terrain/terrain_fixtures.h"
 

@@ -14,7 +14,7 @@
 #include "driver/fatal_error.h"
 #include "driver/stream_reader.h"
 #include "mapbuilder/byte_writer.h"
-#include "support/end_to_end.h"
+#include "support/console_texts.h"
 #include "support/in_process.h"
 #include "triggers/catalogue_set.h"
 #include "triggers/trigger_model.h"

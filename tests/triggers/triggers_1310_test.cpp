@@ -13,8 +13,8 @@
 
 #include "driver/messages.h"
 #include "mapinfo/map_versions_set.h"
-#include "support/end_to_end.h"
-#include "support/w3i_samples.h"
+#include "support/in_process.h"
+#include "melee_1310_fixtures.h"
 #include "trigger_fixtures.h"
 #include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
@@ -22,89 +22,6 @@
 
 namespace w3x::testing {
 namespace {
-
-constexpr std::uint32_t kMarker1310 = 0x80000001u;
-constexpr std::uint32_t kMarker132 = 0x80000004u;
-
-// What a 1.31.0 melee map publishes: game version 1.31 (w3i format 27), editor 6071.
-constexpr std::int32_t kGame131 = 131;
-constexpr std::int32_t kEditor1310 = 6071;
-
-// The melee map's initialisation trigger: one event and eight actions, none
-// with parameters.
-const std::vector<const char*> kMeleeActions = {
-    "MeleeStartingVisibility", "MeleeStartingHeroLimit", "MeleeGrantHeroItems", "MeleeStartingResources",
-    "MeleeClearExcessUnits",   "MeleeStartingUnits",     "MeleeStartingAI",     "MeleeInitVictoryDefeat"};
-
-void installMeleeCatalogues() {
-    TriggerCatalogue catalogue = {{"MapInitializationEvent", 0}};
-    for (const char* action : kMeleeActions) catalogue.emplace(action, 0);
-    setCatalogues(catalogue, catalogue);
-}
-
-void writeMeleeEntries(ByteWriter& w) {
-    w.i32(0).text("MapInitializationEvent").i32(1).i32(0);
-    for (const char* action : kMeleeActions) w.i32(2).text(action).i32(1).i32(0);
-}
-
-const char kCategory[] = "Initialization";
-const char kTrigger[] = "Melee Initialization";
-const char kDescription[] = "Default melee game initialization for all players";
-// Element ids with the element's type index in the top byte.
-constexpr std::int32_t kCategoryId = 0x02000000;
-constexpr std::int32_t kTriggerId = 0x03000000;
-
-// The tree file of a melee map under `marker`, sub-version 7: one category
-// holding one GUI trigger. As 1.31.0 wrote it, the header's category count
-// is 0 although the category exists; its trigger count is 1.
-std::string meleeTriggers(std::uint32_t marker) {
-    ByteWriter w;
-    w.raw("WTG!").u32(marker).i32(7);
-    // Per element type 1, 2, 4, ..., 128: element count, deleted count (no ids).
-    w.i32(0).i32(0).i32(0).i32(0);
-    w.i32(0).i32(0);  // categories: 0, although there is one
-    w.i32(1).i32(0);  // triggers
-    w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
-    w.i32(0).i32(0);
-    w.i32(2);  // game version
-    w.i32(0);  // variables
-    w.i32(3);  // elements, the root included
-    w.i32(0).i32(0).text("").i32(0).i32(0).i32(0);
-    w.i32(4).i32(kCategoryId).text(kCategory).i32(0).i32(0).i32(0);
-    w.i32(8).text(kTrigger).text(kDescription).i32(0).i32(kTriggerId);
-    w.i32(1).i32(0).i32(0).i32(0).i32(kCategoryId).i32(9);
-    writeMeleeEntries(w);
-    return w.bytes();
-}
-
-std::string meleeTriggersConverted() {
-    ByteWriter w;
-    w.raw("WTG!").i32(7);
-    w.i32(1).i32(0).text(kCategory).i32(0);
-    w.i32(2);
-    w.i32(0);
-    w.i32(1);
-    w.text(kTrigger).text(kDescription).i32(0).i32(1).i32(0).i32(0).i32(0).i32(0).i32(9);
-    writeMeleeEntries(w);
-    return w.bytes();
-}
-
-// A header comment of the melee file's length: 148 bytes and its zero.
-const std::string kHeaderComment =
-    "Enter code to be included in the map script after the global variable declarations here. "
-    "Functions defined here may be called from all the triggers.";
-
-// The custom text of the melee map: the header comment, no header text
-// (size 0), then 1, 0, 0, 0. 177 bytes in all.
-ByteWriter meleeCustomTextFront() {
-    return ByteWriter().u32(kMarker1310).i32(1).text(kHeaderComment).i32(0);
-}
-
-std::string meleeCustomText() { return meleeCustomTextFront().i32(1).i32(0).i32(0).i32(0).bytes(); }
-
-std::string meleeCustomTextConverted() {
-    return ByteWriter().i32(1).text(kHeaderComment).i32(0).i32(1).i32(0).bytes();
-}
 
 Conversion convertTriggersWith(TriggerLayouts layouts, const std::string& bytes) {
     return runConverter([layouts](CStreamReader& s) { convertTriggersAccepting(s, layouts); }, bytes, kGame131,
@@ -366,39 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"Newer1310Sub1", kMarker1310, 1, kNewer, true},
                       VersionCase{"Newer1310Sub0", kMarker1310, 0, kNewer, false}),
     [](const auto& info) { return info.param.name; });
-
-
-// A 1.31.0 melee map through the real binary: its map information of format
-// 27 and this trigger pair convert with --full, and stop a plain run as they
-// always did.
-TEST(Triggers1310, MeleeMapConvertsWithFullAndStopsAPlainRun) {
-    std::string catalogue = "[TriggerEvents]\nMapInitializationEvent=0\n[TriggerActions]\n";
-    for (const char* action : kMeleeActions) catalogue += std::string(action) + "=0\n";
-    std::vector<mapbuilder::ArchiveEntry> entries = minimalMapEntries();
-    setEntry(entries, "war3map.w3i", w3i::map131GameVersion());
-    setEntry(entries, "war3map.wtg", meleeTriggers(kMarker1310));
-    setEntry(entries, "war3map.wct", meleeCustomText());
-
-    {
-        Workspace ws;
-        ws.writeCatalogues(catalogue, catalogue);
-        ws.buildMap("m.w3x", entries);
-        const RunResult run = runTool(ws, {"--full", "--no-pause", "m.w3x"});
-        ASSERT_TRUE(run.output.ends_with(lines({"Завершено!"}))) << run.output;
-        const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
-        EXPECT_TRUE(converted.at("war3map.w3i") == w3i::map131GameVersionConverted());
-        EXPECT_TRUE(converted.at("war3map.wtg") == meleeTriggersConverted());
-        EXPECT_TRUE(converted.at("war3map.wct") == meleeCustomTextConverted());
-    }
-    {
-        Workspace ws;
-        ws.writeCatalogues(catalogue, catalogue);
-        ws.buildMap("m.w3x", entries);
-        const RunResult run = runOnMap(ws, "m.w3x");
-        EXPECT_EQ(run.output, failedTranscript(linesUntilConverting("war3map.w3i"), kGeneralMessage));
-        EXPECT_FALSE(ws.exists("m_CONVERTED.w3x"));
-    }
-}
 
 }  // namespace
 }  // namespace w3x::testing
