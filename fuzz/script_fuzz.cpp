@@ -14,8 +14,8 @@
 //     and that the rewriter takes apart whole, the output declares every
 //     name it uses once and before the use, with as many arguments as it
 //     takes (the tests' own check, support/jass_declarations.h), but for
-//     the input's calls of 1.32 functions with other arguments than 1.32
-//     declares.
+//     the input's calls of 1.32 functions (and of GroupAddUnit and
+//     GroupRemoveUnit) with other arguments than 1.32 declares.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,14 +51,16 @@ bool editOfTheRules(std::string_view script, const w3x::script::ScriptEdit& edit
                (!replaced.empty() && replaced.front() == ',');
     }
     if (edit.begin == edit.end) return edit.text.find(w3x::script::kStandInMarker) != std::string::npos;
-    // A token's new text: no line end comes or goes.
+    // A token's new text, or a neutral initial value: no line end comes or goes.
+    std::string endsBefore;
+    std::string endsAfter;
     for (const char c : replaced) {
-        if (isLineEnd(c)) return false;
+        if (isLineEnd(c)) endsBefore += c;
     }
     for (const char c : edit.text) {
-        if (isLineEnd(c)) return false;
+        if (isLineEnd(c)) endsAfter += c;
     }
-    return true;
+    return endsBefore == endsAfter;
 }
 
 std::size_t countOfKind(const std::set<std::string>& problems, std::string_view kind) {
@@ -107,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             w3x::script::countFindings(plan, FindingKind::UnparsableLine) == 0;
     if (!wellFormed) return 0;
     for (const std::string& problem : after) {
-        // A stand-in takes the 1.32 native's arguments; an input that calls
-        // it with others would not compile in 1.32 either.
+        // A stand-in takes the 1.32 native's arguments (the group ones
+        // those of GroupAddUnit and GroupRemoveUnit); an input that calls it
+        // with others would not compile in 1.32 either.
         const std::string name = problem.substr(problem.find(' ') + 1);
-        require(problem.starts_with("arguments ") && w3x::script::only132Function(name) &&
-                before.count("undeclared " + name) != 0);
+        require(problem.starts_with("arguments ") &&
+                ((w3x::script::only132Function(name) && before.count("undeclared " + name) != 0) ||
+                 w3x::script::isGroupStandIn(name)));
     }
     return 0;
 }

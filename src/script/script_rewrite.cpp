@@ -263,7 +263,13 @@ private:
                     type == kNoToken ? std::string_view{} : typeFor126(text_.token(type));
                 const JassToken& from = text_.tokens()[value];
                 const JassToken& to = text_.tokens()[end - 1];
-                edits_.push_back({from.begin, to.end, std::string(neutralValue(declaredType))});
+                // The line ends of a string that ran on over lines stay, so
+                // that line numbers do: empty lines in the globals.
+                std::string neutral(neutralValue(declaredType));
+                for (const char c : text_.text().substr(from.begin, to.end - from.begin)) {
+                    if (c == '\r' || c == '\n') neutral += c;
+                }
+                edits_.push_back({from.begin, to.end, std::move(neutral)});
                 report(FindingKind::InitialValueNeutral, lacking);
                 return;
             }
@@ -453,6 +459,11 @@ private:
         if (!text_.isPunctuation(open, '(')) return false;
         const auto arguments = text_.arguments(open);
         if (arguments.size() != skin.arguments) return false;
+        // A skin that is a string running on over lines stays (and the
+        // native with it), so that line numbers do.
+        const std::size_t from = text_.tokens()[arguments.back().first - 1].begin;
+        const std::size_t to = text_.tokens()[text_.closing(open)].begin;
+        if (text_.text().substr(from, to - from).find_first_of("\r\n") != std::string_view::npos) return false;
         if (jumps_.empty()) jumps_.assign(text_.codeEnd(), npos);
         jumps_[arguments.back().first - 1] = text_.closing(open);
         return true;

@@ -405,6 +405,30 @@ TEST(ScriptStatements, StringOverLines) {
               "8 MissingCallCommented BlzFrameSetVisible, 9 UnparsableLine");
 }
 
+// An initial value made neutral keeps the line ends of a string that ran
+// on over lines, and a skin over lines stays with its native: line numbers
+// do not move.
+TEST(ScriptStatements, ChangesOverLinesKeepTheLineNumbers) {
+    const std::string script =
+        "globals\n"
+        "    integer gg_mask = BlzBitAnd(S2I(\"1\r\n2\n\"), 1)\n"
+        "endglobals\n"
+        "function F takes nothing returns nothing\n"
+        "    set u = BlzCreateUnitWithSkin(p, 'hfoo', 0, 0, 0, S2I(\"a\n\"))\n"
+        "endfunction\n";
+    const std::string expected =
+        "globals\n"
+        "    integer gg_mask = 0\r\n\n\n"
+        "endglobals\n" +
+        kUnitWithSkin +
+        "function F takes nothing returns nothing\n"
+        "    set u = BlzCreateUnitWithSkin(p, 'hfoo', 0, 0, 0, S2I(\"a\n\"))\n"
+        "endfunction\n";
+    ScriptPlan plan;
+    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
+    EXPECT_EQ(findingsText(plan, true), "2 InitialValueNeutral BlzBitAnd, 7 StandInFunctionUsed BlzCreateUnitWithSkin");
+}
+
 // Every line keeps its own line end, in a script of one kind or of all
 // three; a line that becomes a comment and ended in a lone CR ends in CR LF
 // (a comment ends only at a line feed), and a removed line goes with its
