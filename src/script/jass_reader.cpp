@@ -1,5 +1,7 @@
 #include "script/jass_reader.h"
 
+#include <cstring>
+
 namespace w3x::script {
 
 namespace {
@@ -10,15 +12,29 @@ bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 std::vector<JassLine> readJassLines(std::string_view script) {
     std::vector<JassLine> lines;
+    const char* const data = script.data();
     const std::size_t n = script.size();
     std::size_t pos = 0;
     while (pos < n) {
-        std::size_t i = pos;
-        while (i < n && !isLineEnd(script[i])) ++i;
-        std::size_t end = i;
-        if (i < n) end = script[i] == '\r' && i + 1 < n && script[i + 1] == '\n' ? i + 2 : i + 1;
-        lines.push_back({pos, i, end});
-        pos = end;
+        // memchr finds the line feed fast; a lone CR before it ends a line too.
+        const void* feed = std::memchr(data + pos, '\n', n - pos);
+        const std::size_t lf = feed == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(feed) - data);
+        while (pos <= lf && pos < n) {
+            const void* cr = std::memchr(data + pos, '\r', lf - pos);
+            if (cr == nullptr) {
+                lines.push_back({pos, lf, lf < n ? lf + 1 : n});
+                pos = lf + 1;
+                break;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+            if (at + 1 == lf) {
+                lines.push_back({pos, at, lf + 1});
+                pos = lf + 1;
+                break;
+            }
+            lines.push_back({pos, at, at + 1});
+            pos = at + 1;
+        }
     }
     return lines;
 }
@@ -28,6 +44,14 @@ std::vector<JassStatement> readJassStatements(std::string_view script, const std
     const std::size_t n = script.size();
     for (std::size_t line = 0; line < lines.size();) {
         JassStatement statement{line, line, lines[line].begin, lines[line].contentEnd, true};
+        // Most lines hold no quote: the line is the statement.
+        const char* const content = script.data() + lines[line].begin;
+        const std::size_t length = lines[line].contentEnd - lines[line].begin;
+        if (std::memchr(content, '"', length) == nullptr && std::memchr(content, '\'', length) == nullptr) {
+            statements.push_back(statement);
+            ++line;
+            continue;
+        }
         std::size_t i = lines[line].begin;
         bool inString = false;
         for (;;) {

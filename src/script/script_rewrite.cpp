@@ -126,10 +126,6 @@ public:
         collectDeclarations();
         for (const JassStatement& statement : statements_) planStatement(statement);
         addStandIns();
-        std::stable_sort(plan_.edits.begin(), plan_.edits.end(), [](const ScriptEdit& a, const ScriptEdit& b) {
-            if (a.begin != b.begin) return a.begin < b.begin;
-            return a.end - a.begin < b.end - b.begin;  // an insertion before what is replaced there
-        });
         return std::move(plan_);
     }
 
@@ -143,7 +139,10 @@ private:
     void collectDeclarations() {
         bool inGlobals = false;
         for (const JassStatement& statement : statements_) {
-            if (!statement.closed || !text_.read(statementText(statement), inGlobals)) continue;
+            if (!statement.closed) continue;
+            const std::string_view text = statementText(statement);
+            if (!inGlobals && !mayDeclare(text)) continue;
+            if (!text_.read(text, inGlobals)) continue;
             const bool marked = startsWith(text_.comment(), kStandInMarker);
             switch (text_.kind()) {
                 case JassStatementKind::Globals:
@@ -171,6 +170,18 @@ private:
                     break;
             }
         }
+    }
+
+    // Whether the statement's first word can begin a declaration or the
+    // globals, so that it needs to be taken apart for them.
+    static bool mayDeclare(std::string_view text) {
+        const std::size_t start = text.find_first_not_of(" \t\v\f");
+        if (start == npos) return false;
+        const std::string_view word = text.substr(start);
+        for (const std::string_view keyword : {"function", "native", "constant", "type", "globals", "debug"}) {
+            if (startsWith(word, keyword)) return true;
+        }
+        return false;
     }
 
     void declare(bool marked) {
@@ -463,7 +474,8 @@ private:
         // native with it), so that line numbers do.
         const std::size_t from = text_.tokens()[arguments.back().first - 1].begin;
         const std::size_t to = text_.tokens()[text_.closing(open)].begin;
-        if (text_.text().substr(from, to - from).find_first_of("\r\n") != std::string_view::npos) return false;
+        const std::string_view skinText = text_.text().substr(from, to - from);
+        if (skinText.find('\n') != npos || skinText.find('\r') != npos) return false;
         if (jumps_.empty()) jumps_.assign(text_.codeEnd(), npos);
         jumps_[arguments.back().first - 1] = text_.closing(open);
         return true;
@@ -540,6 +552,8 @@ private:
                 break;
             }
         }
+        // A skin call's two edits come before those inside its arguments.
+        std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
         for (Edit& edit : edits_) {
             plan_.edits.push_back({statement.begin + edit.begin, statement.begin + edit.end, std::move(edit.text)});
         }
@@ -632,15 +646,25 @@ private:
         return text;
     }
 
+    // An insertion among the edits, which are in order: after the
+    // insertions made there before it, before an edit that replaces what
+    // follows.
+    void insertEdit(std::size_t at, std::string text) {
+        auto place = std::lower_bound(plan_.edits.begin(), plan_.edits.end(), at,
+                                      [](const ScriptEdit& edit, std::size_t pos) { return edit.begin < pos; });
+        while (place != plan_.edits.end() && place->begin == at && place->end == at) ++place;
+        plan_.edits.insert(place, ScriptEdit{at, at, std::move(text)});
+    }
+
     // Where inserted text goes: the start of `line`, or the end of the
     // script (after a line end of its own when the last line has none).
     void insertAt(std::size_t line, std::string text, const std::string& eol) {
         if (line < lines_.size()) {
-            plan_.edits.push_back({lines_[line].begin, lines_[line].begin, std::move(text)});
+            insertEdit(lines_[line].begin, std::move(text));
             return;
         }
         if (!lines_.empty() && lines_.back().end == lines_.back().contentEnd) text.insert(0, eol);
-        plan_.edits.push_back({script_.size(), script_.size(), std::move(text)});
+        insertEdit(script_.size(), std::move(text));
     }
 
     void addStandIns() {
@@ -655,7 +679,7 @@ private:
                 // After the globals line, before whatever follows it.
                 const JassLine& line = lines_[globalsLine_];
                 if (line.end == line.contentEnd) text.insert(0, eol);
-                plan_.edits.push_back({line.end, line.end, std::move(text)});
+                insertEdit(line.end, std::move(text));
             } else {
                 // No globals block: one of their own, before the first native
                 // or function.
