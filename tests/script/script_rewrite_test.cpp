@@ -346,8 +346,8 @@ TEST(ScriptDeclarations, StandInsOfAConvertedScriptAreReported) {
 }
 
 // What the script declares is its own, wherever it declares it: JASS wants
-// the declaration first, but a script that uses a name before declaring it
-// is planned again with every declaration known.
+// the declaration first, but the declarations are known before any
+// statement is planned.
 TEST(ScriptDeclarations, OwnFunctionsAreNeverRewritten) {
     const std::string script =
         "function Early takes nothing returns nothing\n"
