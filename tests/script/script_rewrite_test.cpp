@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"UnterminatedRawCode", "    call BlzCreateItemWithSkin('ratf, 0, 0, 'ratf')",
                  "    call BlzCreateItemWithSkin('ratf, 0, 0, 'ratf')", "UnparsableLine"}));
 
+// Rewrites a whole script (twice, with the checks of rewriteTwice) and
+// holds it to the expected text and findings, with line numbers.
+ScriptPlan expectRewrite(const std::string& script, const std::string& expected, const std::string& findings) {
+    ScriptPlan plan;
+    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
+    EXPECT_EQ(findingsText(plan, true), findings);
+    return plan;
+}
+
 // Types 1.26 lacks are written handle wherever the script declares with
 // them; a function's parameter names and its own name are not looked at. A
 // global's initial value that calls a function 1.26 lacks becomes neutral
@@ -265,15 +274,14 @@ TEST(ScriptDeclarations, TypesInFunctionHeadersAndGlobals) {
         "function Use takes nothing returns nothing\n"
         "    set i = BlzFrameSetVisible\n"
         "endfunction\n";
-    ScriptPlan plan;
-    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
-    EXPECT_EQ(findingsText(plan, true),
-              "2 TypeWrittenAsHandle framehandle, 4 TypeWrittenAsHandle framehandle, "
-              "4 InitialValueNeutral BlzGetOriginFrame, 5 InitialValueNeutral BlzBitAnd, "
-              "6 SkinNativeReplaced BlzCreateUnitWithSkin, 7 InitialValueNeutral GroupAddUnit, "
-              "8 TypeWrittenAsHandle oskeytype, 8 StandInGlobalUsed OSKEY_A, 9 TypeWrittenAsHandle minimapicon, "
-              "11 TypeWrittenAsHandle framehandle, 11 TypeWrittenAsHandle minimapicon, "
-              "12 TypeWrittenAsHandle framehandle");
+    const ScriptPlan plan =
+        expectRewrite(script, expected,
+                      "2 TypeWrittenAsHandle framehandle, 4 TypeWrittenAsHandle framehandle, "
+                      "4 InitialValueNeutral BlzGetOriginFrame, 5 InitialValueNeutral BlzBitAnd, "
+                      "6 SkinNativeReplaced BlzCreateUnitWithSkin, 7 InitialValueNeutral GroupAddUnit, "
+                      "8 TypeWrittenAsHandle oskeytype, 8 StandInGlobalUsed OSKEY_A, "
+                      "9 TypeWrittenAsHandle minimapicon, 11 TypeWrittenAsHandle framehandle, "
+                      "11 TypeWrittenAsHandle minimapicon, 12 TypeWrittenAsHandle framehandle");
     EXPECT_EQ(plan.standInGlobals, std::vector<std::string>{"OSKEY_A"});
     EXPECT_TRUE(plan.standInFunctions.empty());
 }
@@ -338,11 +346,9 @@ TEST(ScriptDeclarations, StandInsOfAConvertedScriptAreReported) {
         "    if GroupAddUnit_1_26(bj_lastCreatedGroup, null) then\n"
         "    endif\n"
         "endfunction\n";
-    ScriptPlan plan;
-    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), script);
-    EXPECT_EQ(findingsText(plan, true),
-              "14 NeutralStandInUsed BlzGetOriginFrame, 14 NeutralStandInUsed ORIGIN_FRAME_GAME_UI, "
-              "15 ExactStandInUsed GroupAddUnit_1_26");
+    expectRewrite(script, script,
+                  "14 NeutralStandInUsed BlzGetOriginFrame, 14 NeutralStandInUsed ORIGIN_FRAME_GAME_UI, "
+                  "15 ExactStandInUsed GroupAddUnit_1_26");
 }
 
 // What the script declares is its own, wherever it declares it: JASS wants
@@ -398,11 +404,9 @@ TEST(ScriptStatements, StringOverLines) {
         "    //call BlzFrameSetVisible(f, false)\n"
         "    set s = \"open to the end\n"
         "    call BlzFrameSetVisible(f, false)\n";
-    ScriptPlan plan;
-    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
-    EXPECT_EQ(findingsText(plan, true),
-              "2 MissingCallCommented BlzFrameSetText, 6 StandInFunctionUsed BlzBitAnd, "
-              "8 MissingCallCommented BlzFrameSetVisible, 9 UnparsableLine");
+    expectRewrite(script, expected,
+                  "2 MissingCallCommented BlzFrameSetText, 6 StandInFunctionUsed BlzBitAnd, "
+                  "8 MissingCallCommented BlzFrameSetVisible, 9 UnparsableLine");
 }
 
 // An initial value made neutral keeps the line ends of a string that ran
@@ -424,9 +428,8 @@ TEST(ScriptStatements, ChangesOverLinesKeepTheLineNumbers) {
         "function F takes nothing returns nothing\n"
         "    set u = BlzCreateUnitWithSkin(p, 'hfoo', 0, 0, 0, S2I(\"a\n\"))\n"
         "endfunction\n";
-    ScriptPlan plan;
-    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
-    EXPECT_EQ(findingsText(plan, true), "2 InitialValueNeutral BlzBitAnd, 7 StandInFunctionUsed BlzCreateUnitWithSkin");
+    expectRewrite(script, expected,
+                  "2 InitialValueNeutral BlzBitAnd, 7 StandInFunctionUsed BlzCreateUnitWithSkin");
 }
 
 // Every line keeps its own line end, in a script of one kind or of all
@@ -493,11 +496,9 @@ TEST(ScriptStatements, LoneCrScriptWithStandIns) {
         "    set f = BlzGetOriginFrame(ORIGIN_FRAME_GAME_UI, 0)\r"
         "    //call BlzFrameSetVisible(f, false)\r\n"
         "endfunction\r";
-    ScriptPlan plan;
-    EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), expected);
-    EXPECT_EQ(findingsText(plan, true),
-              "2 TypeWrittenAsHandle framehandle, 5 StandInFunctionUsed BlzGetOriginFrame, "
-              "5 StandInGlobalUsed ORIGIN_FRAME_GAME_UI, 6 MissingCallCommented BlzFrameSetVisible");
+    expectRewrite(script, expected,
+                  "2 TypeWrittenAsHandle framehandle, 5 StandInFunctionUsed BlzGetOriginFrame, "
+                  "5 StandInGlobalUsed ORIGIN_FRAME_GAME_UI, 6 MissingCallCommented BlzFrameSetVisible");
 }
 
 TEST(ScriptConverter, WritesTheRewrittenScriptAndFillsThePlan) {
