@@ -125,13 +125,14 @@ for target in build-fuzz/fuzz/fuzz_*; do
     done
   elif [ "$name" = script ]; then
     # The script target reads the script itself: the sample's and an
-    # editor-style one, with either line end, behind both selector bytes
-    # (slots removed or not).
+    # editor-style one, with each line end (LF, CR LF, a lone CR), behind
+    # both selector bytes (slots removed or not).
     for script in samples/sample132/map/war3map.j fuzz/seeds/script/*.j; do
       [ -f "$script" ] || continue
       for selector in 0 1; do
         { printf "\\x0$selector"; tr -d '\r' <"$script"; } > "$corpus/$(basename "$script" .j)-lf-$selector"
         { printf "\\x0$selector"; tr -d '\r' <"$script" | sed 's/$/\r/'; } > "$corpus/$(basename "$script" .j)-crlf-$selector"
+        { printf "\\x0$selector"; tr -d '\r' <"$script" | tr '\n' '\r'; } > "$corpus/$(basename "$script" .j)-cr-$selector"
       done
     done
   else

@@ -414,11 +414,15 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
+// How a script finding's line is filled in: after the entry, the names and
+// the count, the count alone, or the count of uses, of names and the names.
+enum class ScriptLineShape { Names, Count, UsesOfNames };
+
 // One line for the script findings of `kinds`: the distinct names, the
 // count and the first lines. False when there is none.
 bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFinding>& findings,
                    std::initializer_list<script::FindingKind> kinds, FindingTag tag, std::string_view pattern,
-                   bool withNames, Findings& out) {
+                   ScriptLineShape shape, Findings& out) {
     std::vector<std::string> names;
     std::vector<std::string> lineNumbers;
     std::size_t count = 0;
@@ -431,10 +435,17 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
         if (std::find(lineNumbers.begin(), lineNumbers.end(), line) == lineNumbers.end()) lineNumbers.push_back(line);
     }
     if (count == 0) return false;
-    if (withNames) {
-        out.add(tag, fillIn(pattern, {entry, firstPlaces(names), number(count), firstPlaces(lineNumbers)}));
-    } else {
-        out.add(tag, fillIn(pattern, {entry, number(count), firstPlaces(lineNumbers)}));
+    switch (shape) {
+        case ScriptLineShape::Names:
+            out.add(tag, fillIn(pattern, {entry, firstPlaces(names), number(count), firstPlaces(lineNumbers)}));
+            break;
+        case ScriptLineShape::Count:
+            out.add(tag, fillIn(pattern, {entry, number(count), firstPlaces(lineNumbers)}));
+            break;
+        case ScriptLineShape::UsesOfNames:
+            out.add(tag, fillIn(pattern, {entry, number(count), number(names.size()), firstPlaces(names),
+                                          firstPlaces(lineNumbers)}));
+            break;
     }
     return true;
 }
@@ -445,6 +456,9 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     } else if (survey.mapInfo.scriptLanguage != kScriptLanguageJass) {
         out.add(FindingTag::Error, std::string(text::kLuaLanguage.view()));
     }
+    for (const auto& [entry, lacking] : survey.script.gameFiles) {
+        out.add(FindingTag::Warning, fillIn(text::kOwnGameFile, {entry, number(lacking)}));
+    }
     if (hasLuaScript(survey)) return;
     if (survey.script.jassEntry.empty()) {
         out.add(FindingTag::Warning, std::string(text::kNoScript.view()));
@@ -453,37 +467,46 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     const std::string& entry = survey.script.jassEntry;
     const std::vector<script::ScriptFinding>& findings = survey.script.findings;
     using script::FindingKind;
+    using Shape = ScriptLineShape;
     struct Kind {
-        std::initializer_list<FindingKind> kinds;
+        FindingKind kind;
         FindingTag tag;
         std::string_view pattern;
-        bool withNames;
+        ScriptLineShape shape;
     };
     const Kind kinds[] = {
-        {{FindingKind::SkinNativeReplaced}, FindingTag::FixedByFull, text::kSkinNatives, true},
-        {{FindingKind::PriorityCallRemoved}, FindingTag::FixedByFull, text::kPriorityCalls, true},
-        {{FindingKind::MissingCallCommented}, FindingTag::FixedByFull, text::kMissingCalls, true},
-        {{FindingKind::SetupSlotCallCommented, FindingKind::SetupCountLowered}, FindingTag::FixedByFull,
-         text::kSetupOfSlotsAbove11, true},
-        {{FindingKind::MissingFunctionUsed}, FindingTag::Error, text::kMissingFunctionsUsed, true},
-        {{FindingKind::GroupResultUsed}, FindingTag::Error, text::kGroupResultsUsed, true},
-        {{FindingKind::MissingTypeUsed}, FindingTag::Error, text::kMissingTypesUsed, true},
-        {{FindingKind::MissingGlobalUsed}, FindingTag::Error, text::kMissingGlobalsUsed, true},
-        {{FindingKind::PlayerLiteralOutsideSetup}, FindingTag::Warning, text::kPlayerLiterals, true},
-        {{FindingKind::UnparsableLine}, FindingTag::Warning, text::kUnparsableLines, false},
+        {FindingKind::SkinNativeReplaced, FindingTag::FixedByFull, text::kSkinNatives, Shape::Names},
+        {FindingKind::PriorityCallRemoved, FindingTag::FixedByFull, text::kPriorityCalls, Shape::Names},
+        {FindingKind::MissingCallCommented, FindingTag::FixedByFull, text::kMissingCalls, Shape::Names},
+        {FindingKind::ArgumentCallCommented, FindingTag::FixedByFull, text::kArgumentCalls, Shape::Names},
+        {FindingKind::SetupSlotCallCommented, FindingTag::FixedByFull, text::kSetupCallsOfSlotsAbove11, Shape::Names},
+        {FindingKind::SetupCountLowered, FindingTag::FixedByFull, text::kSetupCountsAbove12, Shape::Names},
+        {FindingKind::StandInFunctionUsed, FindingTag::FixedByFull, text::kStandInFunctions, Shape::Names},
+        {FindingKind::StandInGlobalUsed, FindingTag::FixedByFull, text::kStandInGlobals, Shape::Names},
+        {FindingKind::TypeWrittenAsHandle, FindingTag::FixedByFull, text::kTypesAsHandle, Shape::Names},
+        {FindingKind::GroupResultRedirected, FindingTag::FixedByFull, text::kGroupResultsUsed, Shape::Names},
+        {FindingKind::InitialValueNeutral, FindingTag::FixedByFull, text::kInitialValuesNeutral, Shape::Names},
+        {FindingKind::RemainderOperator, FindingTag::Error, text::kRemainderOperator, Shape::Count},
+        {FindingKind::UnparsableLine, FindingTag::Error, text::kUnparsableLines, Shape::Count},
+        {FindingKind::NeutralStandInUsed, FindingTag::Warning, text::kNeutralStandIns, Shape::UsesOfNames},
+        {FindingKind::ExactStandInUsed, FindingTag::Information, text::kExactStandIns, Shape::Names},
+        {FindingKind::PlayerLiteralOutsideSetup, FindingTag::Warning, text::kPlayerLiterals, Shape::Names},
     };
     bool any = false;
     for (const Kind& kind : kinds) {
-        any = scriptFinding(entry, findings, kind.kinds, kind.tag, kind.pattern, kind.withNames, out) || any;
+        any = scriptFinding(entry, findings, {kind.kind}, kind.tag, kind.pattern, kind.shape, out) || any;
     }
     // Setup of slots the map information no longer has: only a full
     // conversion of the original map brings the script in line.
     const std::vector<script::ScriptFinding>& left = survey.script.setupLeftForSlotsAbove11;
-    any = scriptFinding(entry, left, {FindingKind::SetupSlotCallCommented, FindingKind::SetupCountLowered},
-                        FindingTag::Error, text::kSetupLeftForSlotsAbove11, true, out) ||
+    any = scriptFinding(entry, left, {FindingKind::SetupSlotCallCommented}, FindingTag::Error,
+                        text::kSetupCallsLeftForSlotsAbove11, Shape::Names, out) ||
+          any;
+    any = scriptFinding(entry, left, {FindingKind::SetupCountLowered}, FindingTag::Error,
+                        text::kSetupCountsLeftAbove12, Shape::Names, out) ||
           any;
     any = scriptFinding(entry, left, {FindingKind::PlayerLiteralOutsideSetup}, FindingTag::Warning,
-                        text::kPlayerLiterals, true, out) ||
+                        text::kPlayerLiterals, Shape::Names, out) ||
           any;
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
@@ -606,13 +629,47 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::strin
 
 FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
     using script::FindingKind;
+    const auto count = [&plan](FindingKind kind) { return script::countFindings(plan, kind); };
     FullConversionCounts counts;
     counts.jassScript = true;
-    counts.callsRewritten = script::countFindings(plan, FindingKind::SkinNativeReplaced);
-    counts.statementsRemoved = script::countFindings(plan, FindingKind::PriorityCallRemoved);
-    counts.statementsCommented = script::countFindings(plan, FindingKind::MissingCallCommented) +
-                                 script::countFindings(plan, FindingKind::SetupSlotCallCommented);
-    counts.countsLowered = script::countFindings(plan, FindingKind::SetupCountLowered);
+    counts.callsRewritten = count(FindingKind::SkinNativeReplaced);
+    counts.statementsRemoved = count(FindingKind::PriorityCallRemoved);
+    counts.missingCallsCommented = count(FindingKind::MissingCallCommented);
+    counts.argumentCallsCommented = count(FindingKind::ArgumentCallCommented);
+    counts.setupCallsCommented = count(FindingKind::SetupSlotCallCommented);
+    counts.countsLowered = count(FindingKind::SetupCountLowered);
+    counts.standInFunctionUses = count(FindingKind::StandInFunctionUsed);
+    counts.standInGlobals = plan.standInGlobals.size();
+    counts.standInGlobalUses = count(FindingKind::StandInGlobalUsed);
+    counts.typeUses = count(FindingKind::TypeWrittenAsHandle);
+    counts.groupResults = count(FindingKind::GroupResultRedirected);
+    counts.initialValuesNeutral = count(FindingKind::InitialValueNeutral);
+    // The group stand-ins answer exactly; the others neutrally.
+    counts.standInFunctions = static_cast<std::size_t>(
+        std::count_if(plan.standInFunctions.begin(), plan.standInFunctions.end(),
+                      [](const std::string& name) { return !script::isGroupStandIn(name); }));
+    std::vector<std::string> types;
+    for (const script::ScriptFinding& finding : plan.findings) {
+        if (finding.kind == FindingKind::TypeWrittenAsHandle) {
+            if (std::find(types.begin(), types.end(), finding.name) == types.end()) types.push_back(finding.name);
+            continue;
+        }
+        // What a commented call did, and what a neutral answer serves.
+        const bool doesNothing = finding.kind == FindingKind::MissingCallCommented ||
+                                 finding.kind == FindingKind::ArgumentCallCommented ||
+                                 finding.kind == FindingKind::StandInFunctionUsed ||
+                                 finding.kind == FindingKind::StandInGlobalUsed ||
+                                 finding.kind == FindingKind::InitialValueNeutral;
+        if (!doesNothing) continue;
+        auto known = std::find_if(counts.doNothing.begin(), counts.doNothing.end(),
+                                  [&](const auto& named) { return named.first == finding.name; });
+        if (known == counts.doNothing.end()) {
+            counts.doNothing.emplace_back(finding.name, 1);
+        } else {
+            ++known->second;
+        }
+    }
+    counts.typesAsHandle = types.size();
     return counts;
 }
 
@@ -625,8 +682,22 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
     } else {
         printLine(fillIn(text::kFullRewritten, {number(counts.callsRewritten)}));
         printLine(fillIn(text::kFullRemoved, {number(counts.statementsRemoved)}));
-        printLine(fillIn(text::kFullCommented, {number(counts.statementsCommented)}));
+        printLine(fillIn(text::kFullMissingCalls, {number(counts.missingCallsCommented)}));
+        printLine(fillIn(text::kFullArgumentCalls, {number(counts.argumentCallsCommented)}));
+        printLine(fillIn(text::kFullSetupCalls, {number(counts.setupCallsCommented)}));
         printLine(fillIn(text::kFullLowered, {number(counts.countsLowered)}));
+        printLine(fillIn(text::kFullStandIns, {number(counts.standInFunctions), number(counts.standInFunctionUses),
+                                                number(counts.standInGlobals), number(counts.standInGlobalUses)}));
+        printLine(fillIn(text::kFullTypesAsHandle, {number(counts.typesAsHandle), number(counts.typeUses)}));
+        printLine(fillIn(text::kFullGroupResults, {number(counts.groupResults)}));
+        printLine(fillIn(text::kFullInitialValues, {number(counts.initialValuesNeutral)}));
+        if (!counts.doNothing.empty()) {
+            std::vector<std::string> named;
+            for (const auto& [name, count] : counts.doNothing) {
+                named.push_back(fillIn(text::kNameWithCount, {forConsole(name), number(count)}));
+            }
+            printLine(fillIn(text::kFullDoNothing, {firstPlaces(named)}));
+        }
     }
     const std::size_t remaining = countOf(findingsOf(inputSurvey), FindingTag::Error);
     if (remaining == 0) {

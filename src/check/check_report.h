@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/map_survey.h"
@@ -58,13 +59,27 @@ inline constexpr std::uintmax_t kLargestHostableMapBytes = 8u * 1024 * 1024;
 // is empty (a report on a temporary file can name the map it stands for).
 int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath = {});
 
-// What the script step of a full conversion did, for its summary.
+// What the script step of a full conversion did, for its summary; each
+// number counts one thing.
 struct FullConversionCounts {
-    bool jassScript = false;              // the map has a JASS script, which was rewritten
-    std::size_t callsRewritten = 0;       // ...WithSkin calls made 1.26 calls
-    std::size_t statementsRemoved = 0;    // enemy start-location priority calls
-    std::size_t statementsCommented = 0;  // calls of functions 1.26 lacks, and setup calls of slots 12+
-    std::size_t countsLowered = 0;        // SetPlayers/SetTeams brought down to 12
+    bool jassScript = false;                 // the map has a JASS script, which was rewritten
+    std::size_t callsRewritten = 0;          // ...WithSkin calls made 1.26 calls
+    std::size_t statementsRemoved = 0;       // enemy start-location priority calls
+    std::size_t missingCallsCommented = 0;   // call statements of functions 1.26 lacks
+    std::size_t argumentCallsCommented = 0;  // call statements of 1.26 functions with arguments 1.26 lacks
+    std::size_t setupCallsCommented = 0;     // setup calls of slots 12 and up
+    std::size_t countsLowered = 0;           // SetPlayers/SetTeams brought down to 12
+    std::size_t standInFunctions = 0;        // stand-ins answering with a neutral value, and their uses
+    std::size_t standInFunctionUses = 0;
+    std::size_t standInGlobals = 0;
+    std::size_t standInGlobalUses = 0;
+    std::size_t typesAsHandle = 0;           // distinct types 1.26 lacks, written handle, and their uses
+    std::size_t typeUses = 0;
+    std::size_t groupResults = 0;            // GroupAddUnit/GroupRemoveUnit results from their exact stand-ins
+    std::size_t initialValuesNeutral = 0;    // globals' initial values made neutral
+    // What no longer does anything in 1.26: the names, each with how many
+    // statements or uses, in the order met.
+    std::vector<std::pair<std::string, std::size_t>> doNothing;
 };
 
 // The counts of the plan that the full conversion applied to the script.

@@ -545,6 +545,11 @@ bool isSetupFinding(const script::ScriptFinding& finding) {
 void surveyScript(const MapEntries& entries, MapSurvey& survey) {
     ScriptSurvey& script = survey.script;
     script.luaEntry = entries.has("war3map.lua");
+    for (const char* entry : {"Scripts\\common.j", "Scripts\\Blizzard.j", "Scripts\\common.ai"}) {
+        if (const std::optional<std::string> file = entries.read(entry)) {
+            script.gameFiles.emplace_back(entry, script::countNamesLacking126(*file));
+        }
+    }
     // The game looks for the script at the top of the archive first.
     std::optional<std::string> bytes;
     for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/archive.h"
@@ -116,6 +117,10 @@ struct ScriptSurvey {
     // (a script that still sets up slots 12 and up), and the player literals
     // 12 and up of that plan, which are neutral players in 1.26.
     std::vector<script::ScriptFinding> setupLeftForSlotsAbove11;
+    // The game's own script files that the map carries (Scripts\common.j,
+    // Scripts\Blizzard.j, Scripts\common.ai), which 1.26 may load in place
+    // of its own: each entry with how many names 1.26 lacks it names.
+    std::vector<std::pair<std::string, std::size_t>> gameFiles;
 };
 
 struct MapSurvey {

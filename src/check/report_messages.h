@@ -159,27 +159,56 @@ inline constexpr auto kPriorityCalls = encode(
     u8"строки");
 inline constexpr auto kMissingCalls = encode(
     u8"{}: вызовы функций, которых нет в 1.26 ({}): {} (строки {}); --full закомментирует эти строки");
-inline constexpr auto kSetupOfSlotsAbove11 = encode(
-    u8"{}: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
+inline constexpr auto kArgumentCalls = encode(
+    u8"{}: вызовы функций 1.26 с аргументами, которых нет в 1.26 ({}): {} (строки {}); --full закомментирует "
+    u8"эти вызовы");
+inline constexpr auto kSetupCallsOfSlotsAbove11 = encode(
+    u8"{}: вызовы настройки слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
     u8"InitAllyPriorities ({}): {} (строки {}); в 1.26 это нейтральные игроки, --full закомментирует эти "
-    u8"вызовы и поставит 12 в SetPlayers и SetTeams");
-inline constexpr auto kSetupLeftForSlotsAbove11 = encode(
-    u8"{}: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
+    u8"вызовы");
+inline constexpr auto kSetupCountsAbove12 = encode(
+    u8"{}: число игроков или команд больше 12 в config ({}): {} (строки {}); в 1.26 их не больше 12, --full "
+    u8"поставит 12");
+inline constexpr auto kSetupCallsLeftForSlotsAbove11 = encode(
+    u8"{}: вызовы настройки слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
     u8"InitAllyPriorities ({}): {} (строки {}); в 1.26 это нейтральные игроки, а в war3map.w3i этих слотов "
     u8"уже нет, и --full эту настройку не тронет: преобразуйте с --full исходную карту");
-inline constexpr auto kMissingFunctionsUsed = encode(
-    u8"{}: функции, которых нет в 1.26, внутри выражений или как ссылки ({}): {} (строки {}); их не "
-    u8"убрать, не изменив смысла");
+inline constexpr auto kSetupCountsLeftAbove12 = encode(
+    u8"{}: число игроков или команд больше 12 в config ({}): {} (строки {}); в 1.26 их не больше 12, а в "
+    u8"war3map.w3i слотов 12 и выше уже нет, и --full это число не тронет: преобразуйте с --full исходную "
+    u8"карту");
+inline constexpr auto kStandInFunctions = encode(
+    u8"{}: функции, которых нет в 1.26, внутри выражений или как ссылки ({}): {} (строки {}); --full объявит "
+    u8"в сценарии заглушки с теми же именами, которые возвращают нейтральное значение (0, false, \"\", null)");
+inline constexpr auto kStandInGlobals = encode(
+    u8"{}: переменные и константы, которых нет в 1.26 ({}): {} (строки {}); --full объявит заглушки с "
+    u8"нейтральным значением");
+inline constexpr auto kTypesAsHandle = encode(
+    u8"{}: типы, которых нет в 1.26 ({}): {} (строки {}); --full запишет их как handle");
 inline constexpr auto kGroupResultsUsed = encode(
-    u8"{}: результат {} используется: {} (строки {}); в 1.26 эти функции ничего не возвращают");
-inline constexpr auto kMissingTypesUsed = encode(u8"{}: типы, которых нет в 1.26 ({}): {} (строки {})");
-inline constexpr auto kMissingGlobalsUsed =
-    encode(u8"{}: переменные и константы, которых нет в 1.26 ({}): {} (строки {})");
+    u8"{}: результат {} используется: {} (строки {}); в 1.26 эти функции ничего не возвращают, --full "
+    u8"возьмёт ответ из замен GroupAddUnit_1_26 и GroupRemoveUnit_1_26, точных, как в 1.32");
+inline constexpr auto kInitialValuesNeutral = encode(
+    u8"{}: начальные значения глобальных переменных вызывают функции, которых нет в 1.26 ({}): {} (строки {}); "
+    u8"--full поставит нейтральное значение");
+inline constexpr auto kRemainderOperator = encode(
+    u8"{}: оператор остатка % (появился в Reforged): {} (строки {}); 1.26 отвергнет из-за него весь сценарий, а "
+    u8"--full его не перепишет: замените его вызовом ModuloInteger или ModuloReal");
+// The entry, the uses, the names' count, the names (the first few), the lines.
+inline constexpr auto kNeutralStandIns = encode(
+    u8"{}: имена, которых нет в 1.26, отвечают нейтральным значением заглушек --full: использований {}, имён {} "
+    u8"({}; строки {}); то, чему они служат, в 1.26 не работает");
+inline constexpr auto kExactStandIns = encode(
+    u8"{}: вызовы замен {}: {} (строки {}); они отвечают так же, как GroupAddUnit и GroupRemoveUnit в 1.32");
 inline constexpr auto kPlayerLiterals = encode(
     u8"{}: игроки с номером 12 и выше вне функций настройки ({}): {} (строки {}); в 1.26 это нейтральные "
     u8"игроки, --full их не трогает");
 inline constexpr auto kUnparsableLines = encode(
-    u8"{}: строк, которые не удалось разобрать: {} (строки {}); --full оставит их как есть");
+    u8"{}: строк, которые не удалось разобрать: {} (строки {}); --full оставит их как есть, а 1.26 может "
+    u8"отвергнуть из-за них весь сценарий");
+// The entry, the count of names 1.26 lacks.
+inline constexpr auto kOwnGameFile = encode(
+    u8"{}: своя копия файла игры; 1.26 может загрузить её вместо своей, а имён, которых нет в 1.26, в ней: {}");
 inline constexpr auto kNoScript = encode(
     u8"war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, когда сохраняет "
     u8"карту)");
@@ -208,9 +237,23 @@ inline constexpr auto kVerdictRemains = encode(u8"Часть ошибок не �
 inline constexpr auto kFullRewritten =
     encode(u8"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): {}");
 inline constexpr auto kFullRemoved = encode(u8"Удалено строк (приоритеты стартовых позиций врагов): {}");
-inline constexpr auto kFullCommented =
-    encode(u8"Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): {}");
+inline constexpr auto kFullMissingCalls = encode(u8"Закомментировано вызовов функций, которых нет в 1.26: {}");
+inline constexpr auto kFullArgumentCalls =
+    encode(u8"Закомментировано вызовов функций 1.26 с аргументами, которых нет в 1.26: {}");
+inline constexpr auto kFullSetupCalls = encode(
+    u8"Закомментировано вызовов настройки слотов 12 и выше (config, InitCustomPlayerSlots, InitCustomTeams, "
+    u8"InitAllyPriorities): {}");
 inline constexpr auto kFullLowered = encode(u8"Число игроков и команд в настройке снижено до 12: {}");
+inline constexpr auto kFullStandIns = encode(
+    u8"Объявлено заглушек с нейтральным значением: функций {} (использований {}), переменных {} (использований "
+    u8"{})");
+inline constexpr auto kFullTypesAsHandle = encode(u8"Типов, которых нет в 1.26, записано как handle: {} (использований {})");
+inline constexpr auto kFullGroupResults = encode(
+    u8"Результатов GroupAddUnit и GroupRemoveUnit из точных замен GroupAddUnit_1_26 и GroupRemoveUnit_1_26: {}");
+inline constexpr auto kFullInitialValues =
+    encode(u8"Начальных значений глобальных переменных заменено нейтральными: {}");
+inline constexpr auto kFullDoNothing = encode(u8"В 1.26 ничего не делают: {}");
+inline constexpr auto kNameWithCount = encode(u8"{} ({})");
 inline constexpr auto kFullLua = encode(u8"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит");
 inline constexpr auto kFullNoScript = encode(u8"В карте нет сценария war3map.j: переписывать нечего");
 inline constexpr auto kFullRemaining =

@@ -5,8 +5,9 @@
 // open it in the editor. The sound list is brought to the version 1.26
 // reads, and the map script loses what 1.26 would refuse to compile: the
 // ...WithSkin natives become their 1.26 counterparts, calls 1.26 lacks are
-// commented out, and the script's own player setup follows the slots that
-// the map information conversion removed. Maps of the 1.31.0 and the 1.33
+// commented out, other uses of what 1.26 lacks get stand-ins the script
+// declares, and the script's own player setup follows the slots that the
+// map information conversion removed. Maps of the 1.31.0 and the 1.33
 // to 2.0 editors convert too: their map information and trigger files are
 // read in their own layouts, object data of format 3 (and the skin files
 // those editors split from it) becomes format 2, and terrain of version 12

@@ -1,6 +1,7 @@
 #include "script/jass_names.h"
 
 #include <array>
+#include <cassert>
 
 namespace w3x::script {
 
@@ -18,6 +19,9 @@ constexpr std::uint8_t k132TYPE = k132OnlyType;
 struct Entry {
     std::string_view name;
     std::uint8_t flags;
+    std::string_view type;
+    std::string_view parameterTypes;
+    bool array;
 };
 
 constexpr Entry kEntries[] = {
@@ -93,6 +97,12 @@ JassName lookupJassName(std::string_view name) { return find(kAllNames, name); }
 JassName lookupOnly132(std::string_view name) { return find(kOnly132Names, name); }
 
 std::size_t jassNameCount() { return kEntryCount; }
+
+Only132Declaration only132Declaration(std::int32_t index) {
+    const Entry& entry = kEntries[static_cast<std::size_t>(index)];
+    assert((entry.flags & kOnly132) != 0);
+    return {entry.type, entry.parameterTypes, entry.array};
+}
 
 bool declaredBy126(std::string_view name) { return (lookupJassName(name).flags & kDeclaredBy126) != 0; }
 bool only132Function(std::string_view name) { return (lookupJassName(name).flags & k132OnlyFunction) != 0; }

@@ -3,7 +3,9 @@
 // The JASS names a map script finds declared for it: those of the 1.26 game's
 // common.j and Blizzard.j, and those that 1.32's declare and 1.26's lack. The
 // lists live in src/script/data and are compiled in as one table at build
-// time. A name is case-sensitive and whole: "CreateUnitX" is not "CreateUnit".
+// time, with the 1.32 signatures of the functions and the types of the
+// globals that 1.26 lacks. A name is case-sensitive and whole: "CreateUnitX"
+// is not "CreateUnit".
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +33,22 @@ struct JassName {
     std::uint8_t flags = 0;
 };
 
+// What 1.32 declares a name that 1.26 lacks as.
+struct Only132Declaration {
+    // A function's result type ("nothing" for none), a global's type; empty
+    // for a type.
+    std::string_view type;
+    std::string_view parameterTypes;  // a function's, comma-separated; empty when it takes nothing
+    bool array = false;               // a global array
+};
+
 JassName lookupJassName(std::string_view name);
 // The same for the names that 1.32 declares and 1.26 lacks; any other name
 // reads as not held. Faster, for the names of a whole script.
 JassName lookupOnly132(std::string_view name);
 std::size_t jassNameCount();
+// For the index of a name with a flag of kOnly132.
+Only132Declaration only132Declaration(std::int32_t index);
 
 bool declaredBy126(std::string_view name);
 // Declared by 1.32 and not by 1.26.

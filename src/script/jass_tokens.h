@@ -1,8 +1,8 @@
 #pragma once
 
-// A line of JASS taken apart into tokens. JASS is line-based: a statement is
-// one line, and a line end ends every token except a string, which may run on
-// over lines. The tokenizer takes any bytes: a byte it does not know is a
+// A JASS statement taken apart into tokens. JASS is line-based: a statement
+// is one line, and a line end ends every token except a string, which may run
+// on over lines (jass_reader.h finds where a statement ends). The tokenizer takes any bytes: a byte it does not know is a
 // token of its own (kind Other), so the text encoding of strings, comments
 // and everything else passes through untouched.
 //
@@ -39,8 +39,8 @@ enum class JassLineEnd : std::uint8_t {
     OpenRawCode,  // a raw code has no closing quote; its token ends at the line end
 };
 
-// Replaces `tokens` with the line's tokens. `line` holds no line feed; a
-// comment, when there is one, is the last token.
+// Replaces `tokens` with the statement's tokens. `line` holds line ends only
+// inside strings; a comment, when there is one, is the last token.
 JassLineEnd tokenizeJassLine(std::string_view line, std::vector<JassToken>& tokens);
 
 // For a line that continues a string opened on an earlier line: the offset

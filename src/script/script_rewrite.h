@@ -2,25 +2,30 @@
 
 // The map script, war3map.j, made fit for 1.26: one plan says what changes and
 // what stays that 1.26 rejects, so that the check report and the full
-// conversion agree. The plan works per line and on tokens (jass_tokens.h):
-// names inside strings, raw codes and comments are never touched, arguments
-// are found by matching parentheses, and every byte outside the changed lines
-// (line ends and text encoding included) stays as it is.
+// conversion agree. The plan reads the script with jass_reader.h (lines that
+// end at CR LF, LF or a lone CR; statements, which a string may run on over
+// several lines; tokens), so names inside strings, raw codes and comments are
+// never touched, arguments are found by matching parentheses, and every byte
+// outside the changed statements (line ends and text encoding included)
+// stays as it is.
 //
 // "1.26 lacks a name" means: the name is one that 1.32 declares and 1.26 does
 // not (jass_names.h), and the script does not declare it itself, as a
 // function, native, type or global, anywhere in the file. A name the script
-// declares is the script's own and is never rewritten or reported.
+// declares is the script's own and is never rewritten.
 //
 // What changes:
 //   - the six ...WithSkin natives are their 1.26 natives with one more, last
 //     argument, the skin: wherever they are called with the right number of
 //     arguments, the name is replaced and the last argument goes with its
-//     comma; `function BlzCreateUnitWithSkin` (a reference, not a call) stays;
+//     comma;
 //   - call SetEnemyStartLocPrioCount(...) and call SetEnemyStartLocPrio(...)
-//     lines go, line end and all: 1.26 has no enemy start-location priorities;
-//   - any other call statement of a function 1.26 lacks becomes a comment:
-//     "//" before the statement, so that line numbers stay;
+//     statements go, line ends and all: 1.26 has no enemy start-location
+//     priorities;
+//   - any other call statement of a function 1.26 lacks becomes a comment,
+//     and so does a call statement of a 1.26 function whose arguments name
+//     something 1.26 lacks (a constant, a global, a call): "//" before the
+//     statement on each of its lines, so that line numbers stay;
 //   - when the map information conversion removed the player slots 12 and up,
 //     inside the editor's four setup functions (config, InitCustomPlayerSlots,
 //     InitCustomTeams, InitAllyPriorities): a call statement naming a slot
@@ -28,7 +33,25 @@
 //     N >= 12; DefineStartLocation, SetStartLocPrioCount or SetStartLocPrio
 //     with a literal first argument >= 12; SetStartLocPrio with a literal
 //     third argument >= 12), and SetPlayers(N)/SetTeams(N) with a literal
-//     N > 12 get 12. In 1.26 slots 12 to 15 are the neutral players.
+//     N > 12 get 12. In 1.26 slots 12 to 15 are the neutral players;
+//   - every other use of a function 1.26 lacks (in set, if, return, a
+//     local's initial value, an argument of the script's own function, a
+//     function reference) is served by a stand-in: a function of the same
+//     name and 1.32 signature, declared right before the script's first
+//     function, that returns the neutral value of its type (0, 0.0, false,
+//     "", null); a global 1.26 lacks gets a stand-in global of its 1.32 type
+//     with the neutral value, at the top of the globals block;
+//   - the result of GroupAddUnit or GroupRemoveUnit (a boolean in 1.32,
+//     nothing in 1.26) comes from GroupAddUnit_1_26 or GroupRemoveUnit_1_26,
+//     stand-ins that compute the 1.32 answer with 1.26 natives;
+//   - a type 1.26 lacks is written `handle` (all of them extend handle);
+//   - a global's initial value that calls a function 1.26 lacks (no function
+//     of the script can be declared before the globals) becomes the neutral
+//     value of its type.
+// Every stand-in carries kStandInMarker on its line: a script that already
+// holds them is planned as the tool's own output, and a second rewrite
+// changes nothing. A line that becomes a comment and ended in a lone CR ends
+// in CR LF: a // comment ends only at a line feed.
 // What stays is reported: see FindingKind.
 
 #include <cstddef>
@@ -43,29 +66,36 @@ namespace w3x::script {
 enum class FindingKind {
     // What the rewrite changes (the full conversion fixes these):
     SkinNativeReplaced,      // BlzCreate...WithSkin call -> its 1.26 native, last argument dropped
-    PriorityCallRemoved,     // call SetEnemyStartLocPrioCount/SetEnemyStartLocPrio removed, line and all
+    PriorityCallRemoved,     // call SetEnemyStartLocPrioCount/SetEnemyStartLocPrio removed, lines and all
     MissingCallCommented,    // call statement of a function 1.26 lacks, commented out
+    ArgumentCallCommented,   // call statement of a 1.26 function whose arguments name something 1.26 lacks (name: that)
     SetupSlotCallCommented,  // setup-function call naming a slot 12 or higher, commented out
     SetupCountLowered,       // SetPlayers/SetTeams(N > 12) in a setup function -> 12
+    StandInFunctionUsed,     // a use of a function 1.26 lacks, served by a stand-in
+    StandInGlobalUsed,       // a use of a global 1.26 lacks, served by a stand-in
+    TypeWrittenAsHandle,     // a type 1.26 lacks, written handle
+    GroupResultRedirected,   // the result of GroupAddUnit/GroupRemoveUnit, from its _1_26 stand-in
+    InitialValueNeutral,     // a global's initial value calling a function 1.26 lacks (name: that), made neutral
     // What stays and 1.26 rejects (errors):
-    MissingFunctionUsed,  // a function 1.26 lacks used in an expression (set, if, return, argument, function reference)
-    GroupResultUsed,      // the result of GroupAddUnit/GroupRemoveUnit used (they return nothing in 1.26)
-    MissingTypeUsed,      // a type 1.26 lacks in globals, locals, parameters or returns
-    MissingGlobalUsed,    // a global 1.26 lacks
+    RemainderOperator,  // the % operator of the newer games (one per statement)
+    UnparsableLine,     // a statement the rewriter could not take apart, left as it is
     // Warnings:
+    NeutralStandInUsed,         // a use of a stand-in of the tool's that answers with a neutral value
     PlayerLiteralOutsideSetup,  // Player(N) with literal N >= 12 that the setup rules leave (only when slots were removed)
-    UnparsableLine,             // a line the rewriter could not take apart, left as it is
+    // Information:
+    ExactStandInUsed,  // a use of GroupAddUnit_1_26/GroupRemoveUnit_1_26 of the tool's, which answer as in 1.32
 };
 
-// Where a finding stands: fixed by the rewrite, rejected by 1.26, or a warning.
-enum class FindingClass { Fixed, Error, Warning };
+// Where a finding stands: fixed by the rewrite, rejected by 1.26, a warning,
+// or harmless.
+enum class FindingClass { Fixed, Error, Warning, Information };
 FindingClass findingClass(FindingKind kind);
 
 struct ScriptFinding {
     FindingKind kind;
-    std::size_t line;  // 1-based, in the script the plan was made from
+    std::size_t line;  // 1-based, in the script the plan was made from: the statement's first line
     // The function, global or type concerned; "Player(12)" for a player
-    // literal; empty for an unparsable line.
+    // literal; empty for an unparsable statement and the % operator.
     std::string name;
 };
 
@@ -73,29 +103,42 @@ struct ScriptContext {
     bool playerSlotsRemoved = false;  // the map information conversion removed slots 12+
 };
 
-// A line the rewrite changes: removed with its line end, or given new text
-// (without its line end, which stays).
-struct ScriptLineChange {
-    std::size_t line;  // 1-based
-    bool removed = false;
+// The comment every stand-in's line carries.
+inline constexpr std::string_view kStandInMarker = "// w3x126 stand-in";
+
+// One change of the script's bytes: [begin, end) becomes `text` (an
+// insertion when begin == end).
+struct ScriptEdit {
+    std::size_t begin;
+    std::size_t end;
     std::string text;
 };
 
 struct ScriptPlan {
-    // One per occurrence, in the order of the script; several per line when
-    // a line holds several.
+    // One per occurrence, in the order of the script; several per statement
+    // when a statement holds several.
     std::vector<ScriptFinding> findings;
-    // At most one per line, in the order of the lines.
-    std::vector<ScriptLineChange> changes;
+    // In the order of the script, none overlapping another.
+    std::vector<ScriptEdit> edits;
+    // The stand-ins the rewrite declares, in the order of their first use.
+    std::vector<std::string> standInFunctions;  // GroupAddUnit_1_26 and GroupRemoveUnit_1_26 among them
+    std::vector<std::string> standInGlobals;
 };
 
 std::size_t countFindings(const ScriptPlan& plan, FindingKind kind);
 
-// A line is what lies between line feeds; a carriage return right before a
-// line feed belongs to the line end, not the line.
+// GroupAddUnit_1_26 or GroupRemoveUnit_1_26: the stand-ins that answer as
+// 1.32 does, not with a neutral value.
+bool isGroupStandIn(std::string_view name);
+
 ScriptPlan planScript(std::string_view script, const ScriptContext& context);
 // The script with the plan's changes; `plan` must come from this script.
 std::string applyScriptPlan(std::string_view script, const ScriptPlan& plan);
+
+// How many distinct names that 1.26 lacks a JASS file names outside strings
+// and comments (for the game's own files that a map carries, which declare
+// them too).
+std::size_t countNamesLacking126(std::string_view text);
 
 // The pipeline's converter: the stream holds the whole script; it plans,
 // resets the stream (resetForWriting) and writes the rewritten bytes; `plan`

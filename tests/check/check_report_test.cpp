@@ -141,22 +141,28 @@ TEST(CheckReport, MapOf132ListsWhatEachConversionFixesAndEndsWithOne) {
              "16); в 1.26 нет приоритетов стартовых позиций врагов, --full удалит эти строки",
              "[ИСПРАВИТ --full] war3map.j: вызовы функций, которых нет в 1.26 (BlzFrameSetVisible): 1 (строки 8); "
              "--full закомментирует эти строки",
-             "[ИСПРАВИТ --full] war3map.j: настройка слотов 12 и выше в config, InitCustomPlayerSlots, "
-             "InitCustomTeams, InitAllyPriorities (SetStartLocPrioCount, SetPlayers, SetTeams, "
-             "DefineStartLocation, SetPlayerSlotAvailable): 5 (строки 17, 20, 21, 22, 23); в 1.26 это нейтральные "
-             "игроки, --full закомментирует эти вызовы и поставит 12 в SetPlayers и SetTeams",
-             "[ОШИБКА] war3map.j: функции, которых нет в 1.26, внутри выражений или как ссылки "
-             "(BlzGetOriginFrame): 1 (строки 11); их не убрать, не изменив смысла",
-             "[ОШИБКА] war3map.j: результат GroupAddUnit используется: 1 (строки 9); в 1.26 эти функции ничего не "
-             "возвращают",
-             "[ОШИБКА] war3map.j: типы, которых нет в 1.26 (framehandle): 1 (строки 2)",
-             "[ОШИБКА] war3map.j: переменные и константы, которых нет в 1.26 (ORIGIN_FRAME_GAME_UI): 1 (строки 11)",
+             "[ИСПРАВИТ --full] war3map.j: вызовы настройки слотов 12 и выше в config, InitCustomPlayerSlots, "
+             "InitCustomTeams, InitAllyPriorities (SetStartLocPrioCount, DefineStartLocation, "
+             "SetPlayerSlotAvailable): 3 (строки 17, 22, 23); в 1.26 это нейтральные игроки, --full закомментирует "
+             "эти вызовы",
+             "[ИСПРАВИТ --full] war3map.j: число игроков или команд больше 12 в config (SetPlayers, SetTeams): 2 "
+             "(строки 20, 21); в 1.26 их не больше 12, --full поставит 12",
+             "[ИСПРАВИТ --full] war3map.j: функции, которых нет в 1.26, внутри выражений или как ссылки "
+             "(BlzGetOriginFrame): 1 (строки 11); --full объявит в сценарии заглушки с теми же именами, которые "
+             "возвращают нейтральное значение (0, false, \"\", null)",
+             "[ИСПРАВИТ --full] war3map.j: результат GroupAddUnit используется: 1 (строки 9); в 1.26 эти функции "
+             "ничего не возвращают, --full возьмёт ответ из замен GroupAddUnit_1_26 и GroupRemoveUnit_1_26, "
+             "точных, как в 1.32",
+             "[ИСПРАВИТ --full] war3map.j: типы, которых нет в 1.26 (framehandle): 1 (строки 2); --full запишет их "
+             "как handle",
+             "[ИСПРАВИТ --full] war3map.j: переменные и константы, которых нет в 1.26 (ORIGIN_FRAME_GAME_UI): 1 "
+             "(строки 11); --full объявит заглушки с нейтральным значением",
              "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: игроки с номером 12 и выше вне функций настройки (Player(13)): 1 "
              "(строки 6); в 1.26 это нейтральные игроки, --full их не трогает",
-             "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: строк, которые не удалось разобрать: 1 (строки 12); --full оставит их "
-             "как есть",
+             "[ОШИБКА] war3map.j: строк, которые не удалось разобрать: 1 (строки 12); --full оставит их как есть, а "
+             "1.26 может отвергнуть из-за них весь сценарий",
              "[СВЕДЕНИЯ] war3mapSkin.txt: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает",
-             "Итого: ошибок 18 (исправит запуск: 9, исправит --full: 5, не исправит ничто: 4), предупреждений 3",
+             "Итого: ошибок 20 (исправит запуск: 9, исправит --full: 10, не исправит ничто: 1), предупреждений 2",
              "Часть ошибок не исправит ни запуск, ни --full",
          }) {
         EXPECT_TRUE(hasLine(checked.output, line)) << line << "\n--- report:\n" << checked.output;
@@ -272,11 +278,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: нет в карте; игра запускает карту по нему (редактор 1.26 пишет его, "
                     "когда сохраняет карту)"},
         FindingCase{"ScriptSetupLeftByAPlainRun", [] { return map126With("war3map.j", fx::script132()); }, 1,
-                    "[ОШИБКА] war3map.j: настройка слотов 12 и выше в config, InitCustomPlayerSlots, InitCustomTeams, "
-                    "InitAllyPriorities (SetStartLocPrioCount, SetPlayers, SetTeams, DefineStartLocation, "
-                    "SetPlayerSlotAvailable): 5 (строки 17, 20, 21, 22, 23); в 1.26 это нейтральные игроки, а в "
+                    "[ОШИБКА] war3map.j: вызовы настройки слотов 12 и выше в config, InitCustomPlayerSlots, "
+                    "InitCustomTeams, InitAllyPriorities (SetStartLocPrioCount, DefineStartLocation, "
+                    "SetPlayerSlotAvailable): 3 (строки 17, 22, 23); в 1.26 это нейтральные игроки, а в "
                     "war3map.w3i этих слотов уже нет, и --full эту настройку не тронет: преобразуйте с --full "
                     "исходную карту"},
+        FindingCase{"ScriptCountsLeftByAPlainRun", [] { return map126With("war3map.j", fx::script132()); }, 1,
+                    "[ОШИБКА] war3map.j: число игроков или команд больше 12 в config (SetPlayers, SetTeams): 2 "
+                    "(строки 20, 21); в 1.26 их не больше 12, а в war3map.w3i слотов 12 и выше уже нет, и --full это "
+                    "число не тронет: преобразуйте с --full исходную карту"},
+        // The game's own script files in the map: a warning with the names
+        // 1.26 lacks that they hold, declared or used.
+        FindingCase{"OwnCommonJ",
+                    [] {
+                        return map126With("Scripts\\common.j",
+                                          "type framehandle extends handle\n"
+                                          "native BlzGetFrameByName takes string name, integer context returns "
+                                          "framehandle\n"
+                                          "constant native GetUnitX takes unit whichUnit returns real\n"
+                                          "// BlzFrameSetVisible\n");
+                    },
+                    0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] Scripts\\common.j: своя копия файла игры; 1.26 может загрузить её вместо своей, "
+                    "а имён, которых нет в 1.26, в ней: 2"},
+        // The operator % stops 1.26 and nothing rewrites it; a statement
+        // that cannot be taken apart is an error too.
+        FindingCase{"RemainderOperator",
+                    [] {
+                        return map126With("war3map.j",
+                                          "function main takes nothing returns nothing\n"
+                                          "    local integer i = 7 % 3\n"
+                                          "    call DisplayTextToPlayer(Player(0), 0, 0, \"50 % off\")\n"
+                                          "endfunction\n");
+                    },
+                    1,
+                    "[ОШИБКА] war3map.j: оператор остатка % (появился в Reforged): 1 (строки 2); 1.26 отвергнет из-за "
+                    "него весь сценарий, а --full его не перепишет: замените его вызовом ModuloInteger или "
+                    "ModuloReal"},
         FindingCase{"ScriptInScriptsFolder",
                     [] {
                         std::vector<ArchiveEntry> entries = fx::map126();
@@ -697,35 +735,103 @@ TEST_P(FullSummary, CountsTheChangesAndOnlyTheErrorsNeitherConversionFixes) {
     EXPECT_EQ(fullSummary(c.survey(), c.counts), lines(c.lines));
 }
 
+// The counts of a script step: each number one thing.
+FullConversionCounts scriptCounts(std::size_t rewritten, std::size_t removed, std::size_t missingCalls,
+                                  std::size_t setupCalls, std::size_t lowered) {
+    FullConversionCounts counts;
+    counts.jassScript = true;
+    counts.callsRewritten = rewritten;
+    counts.statementsRemoved = removed;
+    counts.missingCallsCommented = missingCalls;
+    counts.setupCallsCommented = setupCalls;
+    counts.countsLowered = lowered;
+    return counts;
+}
+
+// The script lines of a summary, with the numbers in the order of the lines.
+std::vector<std::string> scriptLines(std::initializer_list<std::size_t> values) {
+    const char* const patterns[] = {
+        "Переписано вызовов (функции ...WithSkin заменены функциями 1.26): {}",
+        "Удалено строк (приоритеты стартовых позиций врагов): {}",
+        "Закомментировано вызовов функций, которых нет в 1.26: {}",
+        "Закомментировано вызовов функций 1.26 с аргументами, которых нет в 1.26: {}",
+        "Закомментировано вызовов настройки слотов 12 и выше (config, InitCustomPlayerSlots, InitCustomTeams, "
+        "InitAllyPriorities): {}",
+        "Число игроков и команд в настройке снижено до 12: {}",
+        "Объявлено заглушек с нейтральным значением: функций {} (использований {}), переменных {} (использований {})",
+        "Типов, которых нет в 1.26, записано как handle: {} (использований {})",
+        "Результатов GroupAddUnit и GroupRemoveUnit из точных замен GroupAddUnit_1_26 и GroupRemoveUnit_1_26: {}",
+        "Начальных значений глобальных переменных заменено нейтральными: {}",
+    };
+    std::vector<std::string> out;
+    auto value = values.begin();
+    for (const char* pattern : patterns) {
+        std::string line = pattern;
+        for (std::size_t at = line.find("{}"); at != std::string::npos; at = line.find("{}")) {
+            line.replace(at, 2, std::to_string(*value++));
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// A full conversion that served uses with stand-ins, as the plan reports it.
+FullConversionCounts standInCounts() {
+    script::ScriptPlan plan;
+    using script::FindingKind;
+    for (const auto& [kind, name] : std::vector<std::pair<FindingKind, std::string>>{
+             {FindingKind::ArgumentCallCommented, "CAMERA_FIELD_NEARZ"},
+             {FindingKind::ArgumentCallCommented, "CAMERA_FIELD_NEARZ"},
+             {FindingKind::MissingCallCommented, "BlzFrameSetVisible"},
+             {FindingKind::StandInFunctionUsed, "BlzGetFrameByName"},
+             {FindingKind::StandInFunctionUsed, "BlzGetFrameByName"},
+             {FindingKind::StandInGlobalUsed, "ORIGIN_FRAME_GAME_UI"},
+             {FindingKind::TypeWrittenAsHandle, "framehandle"},
+             {FindingKind::TypeWrittenAsHandle, "framehandle"},
+             {FindingKind::TypeWrittenAsHandle, "oskeytype"},
+             {FindingKind::GroupResultRedirected, "GroupAddUnit"},
+             {FindingKind::InitialValueNeutral, "BlzGetOriginFrame"},
+             {FindingKind::SetupSlotCallCommented, "SetPlayerColor"},
+         }) {
+        plan.findings.push_back({kind, 1, name});
+    }
+    plan.standInFunctions = {"BlzGetFrameByName", "GroupAddUnit_1_26"};
+    plan.standInGlobals = {"ORIGIN_FRAME_GAME_UI"};
+    return fullConversionCounts(plan);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Check, FullSummary,
     ::testing::Values(
-        SummaryCase{"Melee132NothingLeft", surveyOf132Map, {true, 122, 2, 3, 2},
-                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 122",
-                     "Удалено строк (приоритеты стартовых позиций врагов): 2",
-                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
-                     "Число игроков и команд в настройке снижено до 12: 2",
-                     "Ничего, что 1.26 не примет, не осталось"}},
+        SummaryCase{"Melee132NothingLeft", surveyOf132Map, scriptCounts(122, 2, 1, 2, 2),
+                    joined(scriptLines({122, 2, 1, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0}),
+                           {"Ничего, что 1.26 не примет, не осталось"})},
         // Map information of format 33, object data of format 3 with skin
         // files, terrain of version 12: all of it --full's to fix.
-        SummaryCase{"MeleeMapOf20NothingLeft", [] { return surveyOf(fx::meleeMap20()); }, {true, 2, 2, 3, 2},
-                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 2",
-                     "Удалено строк (приоритеты стартовых позиций врагов): 2",
-                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 3",
-                     "Число игроков и команд в настройке снижено до 12: 2",
-                     "Ничего, что 1.26 не примет, не осталось"}},
+        SummaryCase{"MeleeMapOf20NothingLeft", [] { return surveyOf(fx::meleeMap20()); }, scriptCounts(2, 2, 0, 3, 2),
+                    joined(scriptLines({2, 2, 0, 0, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0}),
+                           {"Ничего, что 1.26 не примет, не осталось"})},
+        // Every kind of stand-in, and what no longer does anything named
+        // with its count.
+        SummaryCase{"StandIns", surveyOf132Map, standInCounts(),
+                    joined(scriptLines({0, 0, 1, 2, 1, 0, 1, 2, 1, 1, 2, 3, 1, 1}),
+                           {"В 1.26 ничего не делают: CAMERA_FIELD_NEARZ (2), BlzFrameSetVisible (1), "
+                            "BlzGetFrameByName (2), ORIGIN_FRAME_GAME_UI (1), BlzGetOriginFrame (1)",
+                            "Ничего, что 1.26 не примет, не осталось"})},
         SummaryCase{"ObjectDataOfUnknownFormatRemains",
                     [] {
                         MapSurvey survey = surveyOf132Map();
                         survey.objectData = {{true, 3, 0}, {true, 4, 0}};
                         return survey;
                     },
-                    {true, 0, 0, 0, 0},
-                    {"Переписано вызовов (функции ...WithSkin заменены функциями 1.26): 0",
-                     "Удалено строк (приоритеты стартовых позиций врагов): 0",
-                     "Закомментировано вызовов (функции, которых нет в 1.26, и настройка слотов 12 и выше): 0",
-                     "Число игроков и команд в настройке снижено до 12: 0",
-                     "Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"}},
+                    scriptCounts(0, 0, 0, 0, 0),
+                    joined(scriptLines({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                           {"Осталось того, что 1.26 не примет: 1; подробности покажет w3x126 --check m_CONVERTED.w3x"})},
         SummaryCase{"LuaScript",
                     [] {
                         MapSurvey survey = surveyOf132Map();

@@ -11,6 +11,7 @@
 #include "check/check_fixtures.h"
 #include "mapbuilder/mpq_builder.h"
 #include "support/end_to_end.h"
+#include "support/jass_declarations.h"
 
 namespace w3x::testing {
 namespace {
@@ -116,6 +117,10 @@ TEST_P(FullThenCheck, TheReportOnTheOutputFindsWhatTheSummarySaid) {
                                   "; подробности покажет w3x126 --check m_CONVERTED.w3x"});
     EXPECT_NE(full.output.find(promise + lines({"Завершено!"})), std::string::npos) << full.output;
 
+    // The converted script declares every name it uses before the use.
+    const auto converted = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+    EXPECT_EQ(declarationProblems(converted.at("war3map.j")), std::set<std::string>{}) << converted.at("war3map.j");
+
     const RunResult check = runTool(ws, {"--check", "m_CONVERTED.w3x"});
     EXPECT_EQ(check.exitStatus, c.remaining == 0 ? 0 : 1) << check.output;
     EXPECT_EQ(countLinesStartingWith(check.output, "[ОШИБКА]"), c.remaining) << check.output;
@@ -126,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Check, FullThenCheck,
                          ::testing::Values(PromiseCase{"MeleeMap", fx::meleeMap132, 0},
                                            PromiseCase{"MeleeMapOf20", fx::meleeMap20, 0},
                                            PromiseCase{"MapOf1310", fx::map1310, 0},
-                                           // Types, a function in an expression, a group result, a global.
-                                           PromiseCase{"MapWithFramesAndGroups", fx::map132, 4}),
+                                           // Types, a function in an expression, a group result and a
+                                           // global are served; the line that cannot be taken apart stays.
+                                           PromiseCase{"MapWithFramesAndGroups", fx::map132, 1}),
                          [](const auto& info) { return info.param.name; });
 
 // The pointer at the end of --full's summary, pasted into a shell as it is,

@@ -21,6 +21,7 @@
 #include "mapbuilder/manifest.h"
 #include "mapbuilder/mpq_builder.h"
 #include "support/end_to_end.h"
+#include "support/jass_declarations.h"
 
 namespace w3x::testing {
 namespace {
@@ -136,9 +137,10 @@ TEST(FullConversion, SampleConvertsToTheExpectedEntries) {
 }
 
 // Every name the converted script calls is one 1.26 declares or one the
-// script declares itself, except what the check report on the converted map
-// lists as remaining.
-TEST(FullConversion, ConvertedScriptCallsOnlyWhat126DeclaresApartFromTheReported) {
+// script declares itself, before its first use and with as many arguments as
+// it takes; the check report on the converted map finds no error, and warns
+// of the stand-in that answers with a neutral value.
+TEST(FullConversion, ConvertedScriptCallsOnlyWhat126OrTheScriptDeclares) {
     Workspace ws;
     writeSampleCatalogues(ws);
     ws.buildMap("Sample.w3x", sampleEntries(), {.hm3wHeader = true});
@@ -151,11 +153,16 @@ TEST(FullConversion, ConvertedScriptCallsOnlyWhat126DeclaresApartFromTheReported
     for (const std::string& name : names.used) {
         if (!known.count(name) && !names.declared.count(name)) lacking.insert(name);
     }
-    EXPECT_EQ(lacking, std::set<std::string>{"BlzGetFrameByName"});
+    EXPECT_EQ(lacking, std::set<std::string>{});
+    EXPECT_EQ(declarationProblems(converted.at("war3map.j")), std::set<std::string>{});
 
     const RunResult check = runTool(ws, {"--check", "Sample_CONVERTED.w3x"});
-    EXPECT_EQ(check.exitStatus, 1) << check.output;
-    for (const std::string& name : lacking) EXPECT_TRUE(contains(check.output, name)) << name << "\n" << check.output;
+    EXPECT_EQ(check.exitStatus, 0) << check.output;
+    EXPECT_TRUE(contains(check.output,
+                         win1251("[ПРЕДУПРЕЖДЕНИЕ] war3map.j: имена, которых нет в 1.26, отвечают нейтральным "
+                                 "значением заглушек --full: использований 1, имён 1 (BlzGetFrameByName; строки 138); "
+                                 "то, чему они служат, в 1.26 не работает")))
+        << check.output;
 
     // The converted script sets up no slot beyond 11.
     const std::string script = converted.at("war3map.j");
@@ -365,7 +372,7 @@ TEST(CheckRun, StatusesAndNothingLeftBehind) {
     };
     const std::vector<Case> cases = {
         {{"--check", "Sample.w3x"}, 1},            // a 1.32 map: errors the conversions fix
-        {{"Sample.w3x", "--check", "--full"}, 1},  // what --full leaves: a frame native and type
+        {{"Sample.w3x", "--check", "--full"}, 0},  // what --full leaves: warnings (a stand-in, players 12+)
         {{"--check", "not-a-map.w3x"}, 2},
         {{"--check", "--full", "not-a-map.w3x"}, 2},
         {{"--check", "missing.w3x"}, 2},

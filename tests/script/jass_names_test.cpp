@@ -46,5 +46,33 @@ TEST(JassNames, EachNameInItsList) {
     }
 }
 
+// The 1.32 declarations compiled in with the names: a function's result and
+// parameter types, a global's type and whether it is an array.
+TEST(JassNames, DeclarationsOfThe132Names) {
+    struct Case {
+        std::string_view name;
+        std::string_view type;
+        std::string_view parameters;
+        bool array;
+    };
+    const Case cases[] = {
+        {"BlzGetFrameByName", "framehandle", "string,integer", false},
+        {"BlzGetTriggerPlayerMouseX", "real", "", false},
+        {"BlzFrameSetVisible", "nothing", "framehandle,boolean", false},
+        {"CAMERA_FIELD_NEARZ", "camerafield", "", false},
+        {"bj_lastCreatedMinimapIcon", "minimapicon", "", false},
+        {"framehandle", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JassName name = lookupOnly132(c.name);
+        ASSERT_NE(name.index, -1);
+        const Only132Declaration declaration = only132Declaration(name.index);
+        EXPECT_EQ(declaration.type, c.type);
+        EXPECT_EQ(declaration.parameterTypes, c.parameters);
+        EXPECT_EQ(declaration.array, c.array);
+    }
+}
+
 }  // namespace
 }  // namespace w3x::script

@@ -1,7 +1,7 @@
 // The rewritten script checked token by token, independently of the plan's
 // own reasoning: every name called or referenced is one that 1.26 declares
-// or the script declares itself, every 1.32 global or type that is left is
-// one the plan reported on its line, and the setup names no slot above 11.
+// or the script declares itself, no type 1.26 lacks is left, every 1.32
+// global left has a stand-in, and the setup names no slot above 11.
 
 #include <gtest/gtest.h>
 
@@ -89,34 +89,23 @@ const char* const kScript =
 const std::set<std::string_view> kKeywords = {"if", "elseif", "and", "or", "not", "return", "set", "call",
                                               "then", "exitwhen", "local", "constant"};
 
-struct OutputLine {
-    std::string_view text;
-    std::size_t inputLine;
-};
-
-// The output's lines, each with the input line it came from.
-std::vector<OutputLine> outputLines(std::string_view output, const script::ScriptPlan& plan) {
-    std::set<std::size_t> removed;
-    for (const auto& change : plan.changes) {
-        if (change.removed) removed.insert(change.line);
-    }
-    std::vector<OutputLine> lines;
-    std::size_t input = 1;
+// The output's lines (this script ends every line in CR LF).
+std::vector<std::string_view> outputLines(std::string_view output) {
+    std::vector<std::string_view> lines;
     std::size_t pos = 0;
     while (pos < output.size()) {
-        while (removed.count(input) != 0) ++input;
         std::size_t feed = output.find('\n', pos);
         if (feed == std::string_view::npos) feed = output.size();
-        std::size_t end = feed > pos && output[feed - 1] == '\r' ? feed - 1 : feed;
-        lines.push_back({output.substr(pos, end - pos), input++});
+        const std::size_t end = feed > pos && output[feed - 1] == '\r' ? feed - 1 : feed;
+        lines.push_back(output.substr(pos, end - pos));
         pos = feed + 1;
     }
     return lines;
 }
 
-bool reported(const script::ScriptPlan& plan, std::size_t line, FindingKind kind, std::string_view name) {
+bool reported(const script::ScriptPlan& plan, FindingKind kind, std::string_view name) {
     for (const auto& f : plan.findings) {
-        if (f.line == line && f.kind == kind && f.name == name) return true;
+        if (f.kind == kind && f.name == name) return true;
     }
     return false;
 }
@@ -126,22 +115,27 @@ TEST(RewrittenScript, CallsOnlyWhat126OrTheScriptDeclaresApartFromTheReported) {
     context.playerSlotsRemoved = true;
     script::ScriptPlan plan;
     const std::string output = rewriteTwice(kScript, context, plan);
-    const std::vector<OutputLine> lines = outputLines(output, plan);
+    const std::vector<std::string_view> lines = outputLines(output);
 
     std::set<std::string, std::less<>> own;
+    std::set<std::string, std::less<>> ownGlobals;
     std::vector<JassToken> tokens;
-    for (const OutputLine& line : lines) {
-        ASSERT_EQ(script::tokenizeJassLine(line.text, tokens), script::JassLineEnd::Complete);
-        if (tokens.size() >= 2 && line.text.substr(tokens[0].begin, tokens[0].end - tokens[0].begin) == "function") {
-            own.insert(std::string(line.text.substr(tokens[1].begin, tokens[1].end - tokens[1].begin)));
+    for (const std::string_view text : lines) {
+        ASSERT_EQ(script::tokenizeJassLine(text, tokens), script::JassLineEnd::Complete);
+        if (tokens.size() >= 2 && text.substr(tokens[0].begin, tokens[0].end - tokens[0].begin) == "function") {
+            own.insert(std::string(text.substr(tokens[1].begin, tokens[1].end - tokens[1].begin)));
+        }
+        if (tokens.size() >= 3 && text.substr(tokens.back().begin, tokens.back().end - tokens.back().begin) ==
+                                      script::kStandInMarker) {
+            ownGlobals.insert(std::string(text.substr(tokens[1].begin, tokens[1].end - tokens[1].begin)));
         }
     }
 
     std::string function;
-    for (const OutputLine& line : lines) {
-        SCOPED_TRACE(std::string(line.text));
-        script::tokenizeJassLine(line.text, tokens);
-        auto text = [&](std::size_t i) { return line.text.substr(tokens[i].begin, tokens[i].end - tokens[i].begin); };
+    for (const std::string_view line : lines) {
+        SCOPED_TRACE(std::string(line));
+        script::tokenizeJassLine(line, tokens);
+        auto text = [&](std::size_t i) { return line.substr(tokens[i].begin, tokens[i].end - tokens[i].begin); };
         auto is = [&](std::size_t i, std::string_view s) { return i < tokens.size() && text(i) == s; };
         if (is(0, "function")) function = std::string(text(1));
         const bool setup = function == "config" || function.rfind("InitCustom", 0) == 0 || function == "InitAllyPriorities";
@@ -150,12 +144,14 @@ TEST(RewrittenScript, CallsOnlyWhat126OrTheScriptDeclaresApartFromTheReported) {
             const std::string_view name = text(i);
             const bool called = is(i + 1, "(") || (i > 0 && is(i - 1, "function") && i != 1);
             if (called && kKeywords.count(name) == 0 && own.count(name) == 0 && !script::declaredBy126(name)) {
-                EXPECT_TRUE(reported(plan, line.inputLine, FindingKind::MissingFunctionUsed, name)) << name;
+                ADD_FAILURE() << "calls " << name << ", which neither 1.26 nor the script declares";
             }
-            if (script::only132Type(name)) {
-                EXPECT_TRUE(reported(plan, line.inputLine, FindingKind::MissingTypeUsed, name)) << name;
-            } else if (script::only132GlobalOrType(name)) {
-                EXPECT_TRUE(reported(plan, line.inputLine, FindingKind::MissingGlobalUsed, name)) << name;
+            // No type 1.26 lacks is left; a global it lacks has a stand-in.
+            EXPECT_FALSE(script::only132Type(name)) << name;
+            if (script::only132GlobalOrType(name) && !script::only132Type(name)) {
+                EXPECT_TRUE(ownGlobals.count(name) != 0 ||
+                            reported(plan, FindingKind::StandInGlobalUsed, name))
+                    << name;
             }
             if (setup && name == "Player" && is(i + 1, "(") && i + 2 < tokens.size() &&
                 tokens[i + 2].kind == JassTokenKind::Integer) {
@@ -170,9 +166,13 @@ TEST(RewrittenScript, CallsOnlyWhat126OrTheScriptDeclaresApartFromTheReported) {
     EXPECT_EQ(script::countFindings(plan, FindingKind::SkinNativeReplaced), 5u);
     EXPECT_EQ(script::countFindings(plan, FindingKind::PriorityCallRemoved), 2u);
     EXPECT_EQ(script::countFindings(plan, FindingKind::MissingCallCommented), 1u);
+    EXPECT_EQ(script::countFindings(plan, FindingKind::ArgumentCallCommented), 2u);
+    EXPECT_EQ(script::countFindings(plan, FindingKind::StandInFunctionUsed), 1u);
+    EXPECT_EQ(script::countFindings(plan, FindingKind::StandInGlobalUsed), 1u);
+    EXPECT_EQ(script::countFindings(plan, FindingKind::TypeWrittenAsHandle), 1u);
     EXPECT_EQ(script::countFindings(plan, FindingKind::SetupSlotCallCommented), 10u);
     EXPECT_EQ(script::countFindings(plan, FindingKind::SetupCountLowered), 2u);
-    EXPECT_EQ(script::countFindings(plan, FindingKind::GroupResultUsed), 2u);
+    EXPECT_EQ(script::countFindings(plan, FindingKind::GroupResultRedirected), 2u);
     EXPECT_EQ(script::countFindings(plan, FindingKind::PlayerLiteralOutsideSetup), 1u);
 }
 

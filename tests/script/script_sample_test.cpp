@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "mapbuilder/manifest.h"
 #include "script/script_rewrite.h"
@@ -23,17 +25,40 @@ TEST(SampleScript, RewritesToTheExpectedFullConversion) {
     script::ScriptPlan plan;
     EXPECT_EQ(rewriteTwice(input, context, plan), expected);
 
-    // What stays: the custom code's frame (a 1.32 type and a 1.32 function
-    // in a set, which no rewrite can drop), and the units of player 12
-    // outside the setup functions.
+    // What stays: the units of player 12 outside the setup functions. The
+    // frame of the custom code (a 1.32 type, a 1.32 function in a set) now
+    // has its stand-in.
     std::string left;
     for (const script::ScriptFinding& f : plan.findings) {
         if (script::findingClass(f.kind) == script::FindingClass::Fixed) continue;
         left += (left.empty() ? "" : ", ") + std::to_string(f.line) + " " + kindName(f.kind) + " " + f.name;
     }
-    EXPECT_EQ(left,
-              "19 MissingTypeUsed framehandle, 92 PlayerLiteralOutsideSetup Player(12), "
-              "135 MissingFunctionUsed BlzGetFrameByName, 138 PlayerLiteralOutsideSetup Player(12)");
+    EXPECT_EQ(left, "92 PlayerLiteralOutsideSetup Player(12), 138 PlayerLiteralOutsideSetup Player(12)");
+    EXPECT_EQ(plan.standInFunctions, std::vector<std::string>{"BlzGetFrameByName"});
+    EXPECT_EQ(script::countFindings(plan, FindingKind::TypeWrittenAsHandle), 1u);
+}
+
+// The other scripts the project holds: the 2.0 sample's and the fuzzing
+// seed's, each with every line end, rewrite to scripts that declare every
+// name before its use, and need no second rewrite.
+TEST(SampleScript, EveryHeldScriptRewritesToDeclaredNames) {
+    for (const char* path : {"/samples/sample200/map/war3map.j", "/fuzz/seeds/script/editor_style.j",
+                             "/samples/sample132/map/war3map.j"}) {
+        std::string lf;
+        for (const char c : mapbuilder::readFileBytes(std::string(W3X126_SOURCE_DIR) + path)) {
+            if (c != '\r') lf += c;
+        }
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(path) + (end[0] == '\n' ? " LF" : end[1] ? " CR LF" : " CR"));
+            std::string script;
+            for (const char c : lf) script += c == '\n' ? std::string(end) : std::string(1, c);
+            script::ScriptContext context;
+            context.playerSlotsRemoved = true;
+            script::ScriptPlan plan;
+            const std::string output = rewriteTwice(script, context, plan);
+            EXPECT_EQ(declarationProblems(output), std::set<std::string>{});
+        }
+    }
 }
 
 }  // namespace

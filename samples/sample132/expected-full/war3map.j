@@ -16,7 +16,7 @@
 
 globals
     // User-defined
-    framehandle             udg_Panel                  = null
+    handle             udg_Panel                  = null
 
     // Generated
     sound                   gg_snd_QuestNew            = null
@@ -26,6 +26,9 @@ globals
     destructable            gg_dest_LTlt_0005          = null
 endglobals
 
+function BlzGetFrameByName takes string a1, integer a2 returns handle // w3x126 stand-in
+    return null
+endfunction
 function InitGlobals takes nothing returns nothing
     set udg_Panel = null
 endfunction
