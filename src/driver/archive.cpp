@@ -3,6 +3,7 @@
 #include <StormLib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -160,26 +161,22 @@ std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const st
     return content;
 }
 
-std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
-                                          std::size_t count) {
-    if (!hasMapEntry(archive, entryName)) return std::nullopt;
-    MapEntryHandle fileHandle;
-    openMapEntry(archive, entryName, fileHandle);
-    const DWORD size = SFileGetFileSize(fileHandle.get(), nullptr);
-    if (size == SFILE_INVALID_SIZE) entryError(messages::kEntryReadFailed, entryName);
-    std::string start(std::min<std::size_t>(size, count), '\0');
-    DWORD read = 0;
-    if (!SFileReadFile(fileHandle.get(), start.data(), static_cast<DWORD>(start.size()), &read, nullptr)) {
-        entryError(messages::kEntryReadFailed, entryName);
+void checkEntryStarts(const ArchiveHandle& archive, const std::vector<EntryStartCheck>& checks) {
+    for (const EntryStartCheck& look : checks) {
+        if (!hasMapEntry(archive, look.entry)) continue;
+        MapEntryHandle fileHandle;
+        openMapEntry(archive, look.entry, fileHandle);
+        const DWORD size = SFileGetFileSize(fileHandle.get(), nullptr);
+        if (size == SFILE_INVALID_SIZE) entryError(messages::kEntryReadFailed, look.entry);
+        std::string start(std::min<std::size_t>(size, look.bytes), '\0');
+        DWORD read = 0;
+        if (!SFileReadFile(fileHandle.get(), start.data(), static_cast<DWORD>(start.size()), &read, nullptr)) {
+            entryError(messages::kEntryReadFailed, look.entry);
+        }
+        if (start.size() < look.bytes) continue;
+        CStreamReader stream(std::move(start));
+        look.check(stream);
     }
-    return start;
-}
-
-void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    MapFileKind kind) {
-    processMapFile(
-        archive, fileHandle, entryName, [kind](CStreamReader& stream) { convertMapFile(kind, stream); },
-        readBackOf(kind));
 }
 
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
@@ -206,8 +203,36 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
     replaceMapEntry(archive, fileHandle, entryName, newContent);
 }
 
+namespace {
+
+// Removes an entry for good (a merged skin file); stops the run with
+// "Не удалось перезаписать файл " and the quoted name when StormLib cannot.
 void removeMapEntry(ArchiveHandle& archive, const std::string& entryName) {
     if (!SFileRemoveFile(archive.get(), entryName.c_str(), 0)) entryError(messages::kEntryReplaceFailed, entryName);
+}
+
+}  // namespace
+
+EntryStep::Converter withoutMergedEntry(EntryConverter convert) {
+    return [convert = std::move(convert)](CStreamReader& stream, const std::string*) { convert(stream); };
+}
+
+void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps) {
+    for (const EntryStep& step : steps) {
+        if (step.refuse) {
+            step.refuse();
+            assert(false && "a refusing step stops the run");
+        }
+        if (step.presence == EntryStep::Presence::WhenPresent && !hasMapEntry(archive, step.entry)) continue;
+        const std::optional<std::string> merged =
+            step.mergedEntry.empty() ? std::nullopt : readWholeEntry(archive, step.mergedEntry);
+        const std::string* mergedBytes = merged ? &*merged : nullptr;
+        MapEntryHandle fileHandle;
+        processMapFile(
+            archive, fileHandle, step.entry, [&](CStreamReader& stream) { step.convert(stream, mergedBytes); },
+            step.readBack);
+        if (merged) removeMapEntry(archive, step.mergedEntry);
+    }
 }
 
 void closeMapArchive(ArchiveHandle& archive) {

@@ -1,16 +1,17 @@
 #pragma once
 
-// The map archive: the only code that calls StormLib. Every entry the tool
-// converts goes through processMapFile: open it, read it whole, hand its bytes
-// to its converter in a CStreamReader, read the converter's output back
+// The map archive: the only code that calls StormLib. A run is a list of
+// steps (EntryStep) that walkEntrySteps takes in order, once; every entry it
+// converts goes through processMapFile: open it, read it whole, hand its
+// bytes to its converter in a CStreamReader, read the converter's output back
 // (read_back.h), and store it in the archive in place of the old entry,
 // zlib-compressed as the editors store it.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "driver/map_file_kind.h"
 #include "driver/read_back.h"
 
 namespace w3x {
@@ -76,22 +77,56 @@ ArchiveHandle openMapArchiveReadOnly(const std::string& path);
 // the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
 
-// The first `count` bytes of the entry (all of it when it is shorter), or
-// nothing when the archive has no such entry; failing as readWholeEntry does.
-std::optional<std::string> readEntryStart(const ArchiveHandle& archive, const std::string& entryName,
-                                          std::size_t count);
-
-// The four stages of one entry, each announced on the console, with the
-// converter of `kind` and its read-back.
-void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
-                    MapFileKind kind);
-
-// The same four stages with a converter of the caller's and the read-back of
-// its output: the steps that only a full conversion takes, whose converters
-// need more than the stream.
+// The four stages of one entry, each announced on the console, with a
+// converter and the read-back of its output.
 using EntryConverter = std::function<void(CStreamReader&)>;
 void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                     const EntryConverter& convert, const EntryReadBack& readBack);
+
+// A look at the first bytes of an entry before a run changes anything in the
+// map: `check` stops the run when the entry holds a file the run does not
+// take. It is given the first `bytes` bytes; an entry the archive lacks, or
+// one too short to hold them, is left to the step that converts it.
+struct EntryStartCheck {
+    std::string entry;
+    std::size_t bytes = 0;
+    std::function<void(CStreamReader& start)> check;
+};
+
+// Each check of `checks` in turn, failing as readWholeEntry does.
+void checkEntryStarts(const ArchiveHandle& archive, const std::vector<EntryStartCheck>& checks);
+
+// One step of a run: an entry and what becomes of it.
+struct EntryStep {
+    enum class Presence {
+        Required,     // an entry the archive lacks stops the run when it is opened
+        WhenPresent,  // the step is skipped when the archive lacks the entry
+    };
+    // The converter, given the entry's stream and the bytes of `mergedEntry`
+    // (nullptr when the step has none or the archive lacks it).
+    using Converter = std::function<void(CStreamReader& stream, const std::string* merged)>;
+
+    std::string entry;
+    Presence presence = Presence::Required;
+    Converter convert;
+    EntryReadBack readBack;  // empty: the entry is stored unchecked
+    // An entry whose contents the converter takes into the step's entry (the
+    // skin file of an object data file): when the archive holds it, it is
+    // read whole before the step's entry is opened and removed once that
+    // entry is stored. Empty: none.
+    std::string mergedEntry;
+    // A step the run cannot take: the walk stops the run with it when it
+    // reaches the step, before anything of the step is read. It does not
+    // return.
+    std::function<void()> refuse;
+};
+
+// The step converter of a converter that takes no merged entry.
+EntryStep::Converter withoutMergedEntry(EntryConverter convert);
+
+// The run's walk through the archive: the steps in their order, each through
+// the four stages of processMapFile.
+void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps);
 
 // The last stage of the pipeline on its own: closes the read handle in
 // `fileHandle`, removes the entry and stores `content` under its name, the
@@ -100,11 +135,6 @@ void processMapFile(ArchiveHandle& archive, MapEntryHandle& fileHandle, const st
 // The benchmark's floor (the archive work alone) stores entries through it.
 void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                      const std::string& content);
-
-// Removes an entry for good (the full conversion's skin files, once merged);
-// stops the run with "Не удалось перезаписать файл " and the quoted name when
-// StormLib cannot.
-void removeMapEntry(ArchiveHandle& archive, const std::string& entryName);
 
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails.

@@ -1,6 +1,5 @@
 #include "driver/full_conversion.h"
 
-#include <cstring>
 #include <optional>
 
 #include "driver/stream_reader.h"
@@ -18,14 +17,6 @@ namespace {
 
 constexpr const char* kSoundsEntry = "war3map.w3s";
 constexpr const char* kTerrainEntry = "war3map.w3e";
-constexpr std::size_t kUnitObjectDataIndex = 0;  // war3map.w3u, the one the plain run converts
-
-// The terrain's version, from its first bytes; 0 when they are too few.
-std::int32_t terrainVersionOf(const std::string& bytes) {
-    if (bytes.size() < kTerrainVersionOffset + sizeof(std::int32_t)) return 0;
-    CStreamReader stream(bytes.substr(kTerrainVersionOffset, sizeof(std::int32_t)));
-    return stream.readInt();
-}
 
 }  // namespace
 
@@ -47,72 +38,65 @@ EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
     }
 }
 
-void FullConversion::beforePlainEntry(ArchiveHandle& archive, const std::string& entryName) {
-    if (entryName == kObjectDataEntryPairs[kUnitObjectDataIndex].mainEntry) {
-        convertObjectData(archive, kUnitObjectDataIndex);
-    }
-}
-
-void FullConversion::convertObjectData(ArchiveHandle& archive, std::size_t kindIndex) {
-    const ObjectDataEntryPair& pair = kObjectDataEntryPairs[kindIndex];
-    const std::string mainEntry(pair.mainEntry);
-    const std::string skinEntry(pair.skinEntry);
-    const bool mainPresent = hasMapEntry(archive, mainEntry);
-    const bool skinPresent = hasMapEntry(archive, skinEntry);
-    const FileVersion& main = survey_.objectData[kindIndex];
-    switch (objectDataStepFor(mainPresent, main.version, skinPresent)) {
+std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) const {
+    std::size_t index = 0;
+    while (kObjectDataEntryPairs[index].kind != kind) ++index;
+    const ObjectDataEntryPair& pair = kObjectDataEntryPairs[index];
+    // The survey read the map before any step: what it found of these two
+    // entries is what the archive holds when the walk reaches this step.
+    const FileVersion& main = survey_.objectData[index];
+    EntryStep step;
+    step.entry = std::string(pair.mainEntry);
+    switch (objectDataStepFor(main.present, main.version, survey_.skinObjectData[index].present)) {
         case ObjectDataStep::LeaveAsIs:
-            return;
+            return std::nullopt;
         case ObjectDataStep::StopLoneSkinFile:
-            stopForLoneSkinFile();
+            step.refuse = stopForLoneSkinFile;
+            return step;
         case ObjectDataStep::ConvertToFormat2:
             break;
     }
-    std::optional<std::string> skin;
-    if (skinPresent) skin = readWholeEntry(archive, skinEntry);
-    MapEntryHandle handle;
+    step.convert = [kind](CStreamReader& stream, const std::string* skin) {
+        convertObjectDataToFormat2(stream, skin, kind);
+    };
     // Format 2 alone converts to itself: the read-back takes no skin file.
-    const ObjectDataKind kind = pair.kind;
-    processMapFile(
-        archive, handle, mainEntry,
-        [&](CStreamReader& stream) { convertObjectDataToFormat2(stream, skin ? &*skin : nullptr, kind); },
-        readBackBy([kind](CStreamReader& stream) { convertObjectDataToFormat2(stream, nullptr, kind); }));
-    // 1.26 has no skin files; what they held is in the object data file now.
-    if (skinPresent) removeMapEntry(archive, skinEntry);
+    step.readBack = readBackBy([kind](CStreamReader& stream) { convertObjectDataToFormat2(stream, nullptr, kind); });
+    // 1.26 has no skin files; what they held is in the object data file then.
+    step.mergedEntry = std::string(pair.skinEntry);
+    return step;
 }
 
-void FullConversion::convertTerrainEntry(ArchiveHandle& archive) {
-    if (!hasMapEntry(archive, kTerrainEntry)) return;
-    const std::optional<std::string> bytes = readWholeEntry(archive, kTerrainEntry);
-    if (!bytes || terrainVersionOf(*bytes) != kTerrainVersion12) return;
-    MapEntryHandle handle;
-    processMapFile(archive, handle, kTerrainEntry, convertTerrain, readBackBy(convertTerrain));
+std::optional<EntryStep> FullConversion::terrainStep() const {
+    if (survey_.terrain.file.version != kTerrainVersion12) return std::nullopt;
+    EntryStep step;
+    step.entry = kTerrainEntry;
+    step.convert = withoutMergedEntry(convertTerrain);
+    step.readBack = readBackBy(convertTerrain);
+    return step;
 }
 
-void FullConversion::convertScriptEntry(ArchiveHandle& archive) {
+EntryStep FullConversion::soundListStep() const {
+    EntryStep step;
+    step.entry = kSoundsEntry;
+    step.presence = EntryStep::Presence::WhenPresent;
+    step.convert = withoutMergedEntry(convertSounds);
+    step.readBack = readBackBy(convertSounds);
+    return step;
+}
+
+std::optional<EntryStep> FullConversion::scriptStep() {
     // A Lua map has no JASS script to rewrite; the summary says so.
-    if (hasLuaScript(survey_) || survey_.script.jassEntry.empty()) return;
-
+    if (hasLuaScript(survey_) || survey_.script.jassEntry.empty()) return std::nullopt;
     const script::ScriptContext context{survey_.playerSlotsAbove11};
-    script::ScriptPlan plan;
-    MapEntryHandle handle;
     // A script is text for the game to compile, with no layout to read back.
-    processMapFile(
-        archive, handle, survey_.script.jassEntry,
-        [&](CStreamReader& stream) { script::convertScript(stream, context, plan); }, EntryReadBack{});
-    counts_ = fullConversionCounts(plan);
-}
-
-void FullConversion::convertExtraEntries(ArchiveHandle& archive) {
-    for (std::size_t kind = 0; kind < kObjectDataEntryPairs.size(); ++kind) {
-        if (kind != kUnitObjectDataIndex) convertObjectData(archive, kind);
-    }
-    convertTerrainEntry(archive);
-    if (hasMapEntry(archive, kSoundsEntry)) {
-        MapEntryHandle handle;
-        processMapFile(archive, handle, kSoundsEntry, convertSounds, readBackBy(convertSounds));
-    }
-    convertScriptEntry(archive);
+    EntryStep step;
+    step.entry = survey_.script.jassEntry;
+    step.convert = withoutMergedEntry([this, context](CStreamReader& stream) {
+        script::ScriptPlan plan;
+        script::convertScript(stream, context, plan);
+        counts_ = fullConversionCounts(plan);
+    });
+    return step;
 }
 
 void FullConversion::printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const {

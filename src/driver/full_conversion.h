@@ -17,11 +17,14 @@
 // report (--check) is made from, taken before the plain entries change the
 // map, so that the summary printed at the end and the report agree.
 
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
 #include "check/map_survey.h"
 #include "driver/archive.h"
+#include "driver/map_file_kind.h"
+#include "objects/object_data.h"
 
 namespace w3x {
 
@@ -36,15 +39,20 @@ public:
     // layouts; the others as in a plain run.
     EntryConverter plainEntryConverter(MapFileKind kind) const;
 
-    // What comes before the plain run's step of `entryName`: a war3map.w3u of
-    // format 3, or one with a skin file, is first brought to format 2.
-    void beforePlainEntry(ArchiveHandle& archive, const std::string& entryName);
-
-    // After the plain entries, before the archive is compacted, each through
-    // the four stages of the pipeline when the archive holds it in a version
-    // that needs it: the other six object data files, the terrain, the sound
-    // list and the map script.
-    void convertExtraEntries(ArchiveHandle& archive);
+    // The steps of the full conversion's own, each when the survey found the
+    // archive holding its file in a version that needs it; nothing when it
+    // does not. The object data file of `kind` of format 3, or one with a
+    // skin file, is brought to format 2 with the skin file merged in (a skin
+    // file without its object data file stops the run there). The unit
+    // object data's step comes before the plain run's own; the others follow
+    // the plain entries.
+    std::optional<EntryStep> objectDataStep(ObjectDataKind kind) const;
+    // A terrain of version 12 becomes version 11.
+    std::optional<EntryStep> terrainStep() const;
+    // The sound list, when the archive holds one, at the version 1.26 reads.
+    EntryStep soundListStep() const;
+    // The JASS script, rewritten for 1.26; a Lua map has none to rewrite.
+    std::optional<EntryStep> scriptStep();
 
     // The summary before "Завершено!", on the converted map at
     // `convertedMapPath`; its pointer to the report is "w3x126 --check "
@@ -52,10 +60,6 @@ public:
     void printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const;
 
 private:
-    void convertObjectData(ArchiveHandle& archive, std::size_t kindIndex);
-    void convertTerrainEntry(ArchiveHandle& archive);
-    void convertScriptEntry(ArchiveHandle& archive);
-
     MapSurvey survey_;
     FullConversionCounts counts_;
 };

@@ -14,9 +14,11 @@
 #include "driver/console.h"
 #include "driver/fatal_error.h"
 #include "driver/full_conversion.h"
+#include "driver/map_file_kind.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
+#include "driver/read_back.h"
 #include "driver/stream_reader.h"
 #include "objects/object_data.h"
 #include "triggers/catalogue.h"
@@ -50,26 +52,6 @@ private:
     std::string temporary_;
     std::string destination_;
     bool placed_ = false;
-};
-
-struct MapEntry {
-    const char* name;
-    MapFileKind kind;
-};
-
-// The order matters: the map information reader publishes the versions that
-// the others consult, and the custom text converter walks the triggers that
-// the trigger converter read.
-constexpr MapEntry kAlwaysConverted[] = {
-    {"war3map.w3i", MapFileKind::MapInformation},
-    {"war3map.wtg", MapFileKind::Triggers},
-    {"war3map.wct", MapFileKind::CustomTextTriggers},
-    {"war3mapUnits.doo", MapFileKind::Units},
-    {"war3map.doo", MapFileKind::Doodads},
-};
-constexpr MapEntry kConvertedWhenPresent[] = {
-    {"war3map.w3c", MapFileKind::Cameras},
-    {"war3map.w3u", MapFileKind::UnitObjects},
 };
 
 // Where a catalogue file is taken from: the working folder (the folder a
@@ -138,43 +120,57 @@ void printVersion() {
 
 // The object data files of a format the run does not take stop it before
 // anything in the map changes: format 3 a plain run, formats no editor wrote
-// every run (objects/object_data.h).
-void requireObjectDataFormats(const ArchiveHandle& archive, bool full) {
+// every run (objects/object_data.h). A file too short to state a format is
+// its converter's to refuse.
+std::vector<EntryStartCheck> objectDataFormatChecks(bool full) {
+    std::vector<EntryStartCheck> checks;
     for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
-        const std::optional<std::string> start =
-            readEntryStart(archive, std::string(pair.mainEntry), CStreamReader::kIntBytes);
-        if (!start) continue;
-        // A file too short to state a format is its converter's to refuse.
-        if (start->size() < CStreamReader::kIntBytes) continue;
-        CStreamReader stream(*start);
-        requireObjectDataFormat(stream.readInt(), full);
+        checks.push_back({std::string(pair.mainEntry), CStreamReader::kIntBytes,
+                          [full](CStreamReader& start) { requireObjectDataFormat(start.readInt(), full); }});
     }
+    return checks;
 }
 
-// The seven entries of a plain run, in their order, on the open archive. A
-// full conversion gives some of them converters of its own, and a step
-// before one of them.
-void convertPlainEntries(ArchiveHandle& archive, FullConversion* full) {
-    // One handle variable per map file, as each entry's pipeline fills it.
-    MapEntryHandle fileHandles[std::size(kAlwaysConverted) + std::size(kConvertedWhenPresent)];
-    std::size_t next = 0;
-    const auto process = [&](const MapEntry& entry, MapEntryHandle& handle) {
-        if (full == nullptr) {
-            processMapFile(archive, handle, entry.name, entry.kind);
-        } else {
-            // Written in the same layout as in a plain run, and read back alike.
-            processMapFile(archive, handle, entry.name, full->plainEntryConverter(entry.kind),
-                           readBackOf(entry.kind));
-        }
+// The run, step by step. The order matters: the map information reader
+// publishes the versions that the others consult, and the custom text
+// converter walks the triggers that the trigger converter read. The plain
+// run takes the first seven; a full conversion gives three of them readers of
+// its own, brings the unit object data to format 2 (merging its skin file in)
+// before the plain run's converter takes it, and adds its steps after them.
+std::vector<EntryStep> runSteps(FullConversion* full) {
+    std::vector<EntryStep> steps;
+    const auto plain = [&](const char* entry, MapFileKind kind,
+                           EntryStep::Presence presence = EntryStep::Presence::Required) {
+        // Under a full conversion written in the same layout as in a plain
+        // run, and read back alike.
+        EntryConverter convert = full != nullptr
+                                     ? full->plainEntryConverter(kind)
+                                     : EntryConverter([kind](CStreamReader& stream) { convertMapFile(kind, stream); });
+        EntryStep& step = steps.emplace_back();
+        step.entry = entry;
+        step.presence = presence;
+        step.convert = withoutMergedEntry(std::move(convert));
+        step.readBack = readBackOf(kind);
     };
-    for (const MapEntry& entry : kAlwaysConverted) {
-        process(entry, fileHandles[next++]);
+    const auto fullStep = [&](std::optional<EntryStep> step) {
+        if (step) steps.push_back(std::move(*step));
+    };
+    plain("war3map.w3i", MapFileKind::MapInformation);
+    plain("war3map.wtg", MapFileKind::Triggers);
+    plain("war3map.wct", MapFileKind::CustomTextTriggers);
+    plain("war3mapUnits.doo", MapFileKind::Units);
+    plain("war3map.doo", MapFileKind::Doodads);
+    plain("war3map.w3c", MapFileKind::Cameras, EntryStep::Presence::WhenPresent);
+    if (full != nullptr) fullStep(full->objectDataStep(ObjectDataKind::Units));
+    plain("war3map.w3u", MapFileKind::UnitObjects, EntryStep::Presence::WhenPresent);
+    if (full == nullptr) return steps;
+    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
+        if (pair.kind != ObjectDataKind::Units) fullStep(full->objectDataStep(pair.kind));
     }
-    for (const MapEntry& entry : kConvertedWhenPresent) {
-        MapEntryHandle& handle = fileHandles[next++];
-        if (full != nullptr) full->beforePlainEntry(archive, entry.name);
-        if (hasMapEntry(archive, entry.name)) process(entry, handle);
-    }
+    fullStep(full->terrainStep());
+    fullStep(full->soundListStep());
+    fullStep(full->scriptStep());
+    return steps;
 }
 
 // The conversion; `checkArguments`, when given, is what the summary's
@@ -198,13 +194,12 @@ void convertMap(const Options& options, const std::string* checkArguments = null
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
-        requireObjectDataFormats(archive, options.full);
+        checkEntryStarts(archive, objectDataFormatChecks(options.full));
         // The full conversion looks at the map before the plain entries
-        // change it, and takes its own steps after them.
+        // change it; its steps follow from what it finds.
         std::optional<FullConversion> full;
         if (options.full) full.emplace(archive, mapPath);
-        convertPlainEntries(archive, full ? &*full : nullptr);
-        if (full) full->convertExtraEntries(archive);
+        walkEntrySteps(archive, runSteps(full ? &*full : nullptr));
         platform::stopIfInterrupted();
         closeMapArchive(archive);
         platform::stopIfInterrupted();
