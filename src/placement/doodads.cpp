@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "driver/record_checks.h"
-#include "mapinfo/map_versions.h"
 #include "mapinfo/value_sizes.h"
 #include "placement/placement_file.h"
 
