@@ -16,6 +16,7 @@
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"
+#include "placement/placement_file.h"
 #include "terrain/terrain.h"
 #include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
@@ -272,9 +273,6 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     triggerLayoutFinding("war3map.wct", triggers.customText, customTextVersionReadable, out);
 }
 
-// Format 8 (The Frozen Throne) is the newest of both placement files.
-constexpr std::int32_t kNewestPlacementFormat = 8;
-
 void placementFinding(const char* entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
                       Findings& out) {
     if (!file.present) {
@@ -282,7 +280,7 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
         return;
     }
     const std::string version = fillIn(text::kFormatAndSub, {number(file.version), number(file.subVersion)});
-    if (file.version > kNewestPlacementFormat) {
+    if (!placementFormatKnown(file.version)) {
         out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(file.version)}));
         return;
     }

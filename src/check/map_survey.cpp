@@ -17,6 +17,7 @@
 #include "objects/object_data.h"
 #include "placement/cameras.h"
 #include "placement/doodads.h"
+#include "placement/placement_file.h"
 #include "placement/units.h"
 #include "sounds/sounds.h"
 #include "terrain/terrain.h"
@@ -46,11 +47,6 @@ bool hasHm3wHeader(const std::string& mapPath) {
 // it for all of them however the survey ends, so that one that stopped
 // leaves nothing behind either.
 
-// Format 8 and sub-version 11 (The Frozen Throne), the newest layout of both
-// placement files.
-constexpr std::int32_t kNewestPlacementFormat = 8;
-constexpr std::int32_t kPlacementSubVersion = 11;
-
 // A placement file or sound list without records. Its converter reads it,
 // writes it into the stream, which is thrown away, and then empties its
 // model as every converter does, its lists' storage included: the only way
@@ -59,9 +55,7 @@ std::string fileWithoutRecords(bool placement, bool doodads) {
     CStreamReader stream("");
     stream.resetForWriting();
     if (placement) {
-        stream.writeId("W3do");
-        stream.writeInt(kNewestPlacementFormat);
-        stream.writeInt(kPlacementSubVersion);
+        writePlacementHeader(stream);
     } else {
         stream.writeInt(kSoundFormatV1);
     }
@@ -344,32 +338,24 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
 
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
 
-// The magic "W3do" of both placement files.
-constexpr std::uint32_t kPlacementMagicBytes = 4;
-
-// Magic "W3do", format version, sub-version.
 FileVersion placementFileVersion(const std::string& bytes) {
     CStreamReader stream(headerOf(bytes));
-    stream.skip(kPlacementMagicBytes);
-    FileVersion file{true, 0, 0};
-    file.version = stream.readInt();
-    file.subVersion = stream.readInt();
-    return file;
+    const PlacementHeader header = readPlacementHeader(stream);
+    return {true, header.formatVersion, header.subVersion};
 }
 
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes);
-    if (survey.doodads.version > kNewestPlacementFormat) return;
+    if (!placementFormatKnown(survey.doodads.version)) return;
     CStreamReader stream(std::move(*bytes));
     readDoodads(stream);
     emptyDoodadModel();
 }
 
-// The type of a start location's record, and the slots 1.26 does not have
-// (the 24-slot editors number their players 0 to 23).
-constexpr std::string_view kStartLocationType = "sloc";
+// The slots 1.26 does not have (the 24-slot editors number their players 0
+// to 23).
 constexpr std::int32_t kFirstSlotAbove11 = 12;
 constexpr std::int32_t kLastSlotOf24 = 23;
 
@@ -378,7 +364,7 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
     units.file = placementFileVersion(*bytes);
-    if (units.file.version > kNewestPlacementFormat) return;
+    if (!placementFormatKnown(units.file.version)) return;
     {
         CStreamReader stream(std::move(*bytes));
         readUnits(stream);

@@ -123,6 +123,11 @@ void CStreamReader::skip(std::uint32_t n) {
     buffer.pubseekoff(static_cast<std::streamoff>(n), std::ios::cur, std::ios::in);
 }
 
+void CStreamReader::rewindTo(std::size_t offset) {
+    clear();
+    seekg(static_cast<std::streamoff>(offset));
+}
+
 std::size_t CStreamReader::bytesLeft() {
     const std::streamsize left = rdbuf()->in_avail();
     return left > 0 ? static_cast<std::size_t>(left) : 0;

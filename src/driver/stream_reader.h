@@ -95,6 +95,11 @@ public:
     // set; a position beyond the end sets the failed flag (not the end-of-data
     // flag) and leaves the position where it was.
     void skip(std::uint32_t n);
+    // Clears both flags and moves the read position to `offset` bytes from
+    // the start of the data, for a reader that reads the same bytes a second
+    // way. An offset beyond the end sets the failed flag (not the end-of-data
+    // flag) and leaves the position where it was.
+    void rewindTo(std::size_t offset);
 
     // Bytes between the read position and the end of the data.
     std::size_t bytesLeft();

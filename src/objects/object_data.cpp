@@ -106,7 +106,7 @@ void writeObject(CStreamReader& stream, const ObjectDataObject& object) {
     stream.writeId(object.newId);
     stream.writeInt(object.modificationCount);
     // The records as read: the bytes go straight into the stream's buffer.
-    stream.rdbuf()->sputn(object.modifications.data(), static_cast<std::streamsize>(object.modifications.size()));
+    stream.writeBytes(object.modifications);
 }
 
 void readTable(CStreamReader& stream, std::string_view data, std::int32_t formatVersion, ObjectDataKind kind,

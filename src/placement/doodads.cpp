@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "driver/record_checks.h"
-#include "mapinfo/map_versions.h"
 #include "mapinfo/value_sizes.h"
 #include "placement/placement_file.h"
 
@@ -18,11 +17,8 @@ constexpr std::uint8_t kFullLifePercent = 100;
 // The largest value of the life byte.
 constexpr unsigned kLifeByteRange = 255;
 
-// On-disk sizes, for the count checks.
-// Header: type, variation, position, angle and scale (seven floats).
-constexpr std::size_t kDoodadHeaderBytes = kIdBytes + kIntBytes + 7 * kFloatBytes;
-// Skin id, from game version 1.32.
-constexpr std::size_t kSkinIdBytes = kIdBytes;
+// On-disk sizes of a doodad's constructs behind the placed object, and of a
+// special doodad, for the count checks.
 // Flags and life.
 constexpr std::size_t kDoodadStateBytes = 2 * kByteBytes;
 // Item table number and the drop set count, from format version 8.
@@ -31,35 +27,24 @@ constexpr std::size_t kCreationNumberBytes = kIntBytes;
 // A special doodad: type and three values.
 constexpr std::size_t kSpecialDoodadBytes = kIdBytes + 3 * kIntBytes;
 
-bool hasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
 bool hasItemData(std::int32_t formatVersion) { return formatVersion == kPlacementFormatItemDrops; }
 
 // The smallest doodad record of the file's layout: no drop sets.
 std::size_t minDoodadBytes(std::int32_t formatVersion) {
-    std::size_t bytes = kDoodadHeaderBytes + kDoodadStateBytes + kCreationNumberBytes;
-    if (hasSkinIds()) bytes += kSkinIdBytes;
+    std::size_t bytes = placedObjectBytes() + kDoodadStateBytes + kCreationNumberBytes;
     if (hasItemData(formatVersion)) bytes += kMinItemDataBytes;
     return bytes;
 }
 
 DoodadModel model;
 
-// One doodad: header, skin id (1.32, dropped), flags and life, item data
-// (format 8), creation number.
+// One doodad: the placed object (its skin id of 1.32 dropped), flags and
+// life, item data (format 8), creation number.
 void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVersion) {
-    d.typeId = readObjectId(stream);
-    d.variation = stream.readInt();
-    d.x = stream.readFloat();
-    d.y = stream.readFloat();
-    d.z = stream.readFloat();
-    d.angle = stream.readFloat();
-    d.scaleX = stream.readFloat();
-    d.scaleY = stream.readFloat();
-    d.scaleZ = stream.readFloat();
-    if (hasSkinIds()) stream.skip(kSkinIdBytes);
+    readPlacedObject(stream, d);
     d.flags = stream.readByte();
     const std::uint8_t life = stream.readByte();
-    d.life = hasSkinIds() ? lifePercent126(life) : life;
+    d.life = placementHasSkinIds() ? lifePercent126(life) : life;
     if (hasItemData(formatVersion)) {
         d.itemTableNumber = stream.readInt();
         d.itemDropSets = readItemDropSets(stream);
@@ -70,15 +55,7 @@ void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVe
 }
 
 void writeDoodad(CStreamReader& stream, const DoodadPlacement& d) {
-    writeObjectId(stream, d.typeId);
-    stream.writeInt(d.variation);
-    stream.writeFloat(d.x);
-    stream.writeFloat(d.y);
-    stream.writeFloat(d.z);
-    stream.writeFloat(d.angle);
-    stream.writeFloat(d.scaleX);
-    stream.writeFloat(d.scaleY);
-    stream.writeFloat(d.scaleZ);
+    writePlacedObject(stream, d);
     stream.writeByte(d.flags);
     stream.writeByte(d.life);
     stream.writeInt(d.itemTableNumber);

@@ -14,10 +14,8 @@
 //
 // Doodad record:
 //
-//   id     typeId
-//   int32  variation
-//   float  x, y, z, angle, scaleX, scaleY, scaleZ
-//   id     skinId                     from game version 1.32, dropped here
+//   placed object (placement_file.h): type, variation, position, angle,
+//            scale; skin id from game version 1.32, dropped here
 //   byte   flags
 //   byte   life
 //   int32  itemTableNumber, -1 for none \ format version 8 only
@@ -31,19 +29,11 @@
 #include "driver/stream_reader.h"
 #include "mapinfo/object_id.h"
 #include "placement/item_drops.h"
+#include "placement/placement_file.h"
 
 namespace w3x {
 
-struct DoodadPlacement {
-    ObjectId typeId;
-    std::int32_t variation = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float angle = 0.0f;
-    float scaleX = 0.0f;
-    float scaleY = 0.0f;
-    float scaleZ = 0.0f;
+struct DoodadPlacement : PlacedObject {
     std::uint8_t flags = 0;
     // Percent of full life, the way 1.26 reads it.
     std::uint8_t life = 0;

@@ -1,8 +1,18 @@
 #include "placement/placement_file.h"
 
+#include "mapinfo/map_versions.h"
 #include "mapinfo/value_sizes.h"
 
 namespace w3x {
+
+namespace {
+
+// Type, variation, position, angle and scale (seven floats).
+constexpr std::size_t kPlacedObjectBytes = kIdBytes + kIntBytes + 7 * kFloatBytes;
+// The skin id, from game version 1.32.
+constexpr std::size_t kSkinIdBytes = kIdBytes;
+
+}  // namespace
 
 PlacementHeader readPlacementHeader(CStreamReader& stream) {
     stream.skip(kIdBytes);  // magic
@@ -16,6 +26,37 @@ void writePlacementHeader(CStreamReader& stream) {
     writeObjectId(stream, kPlacementMagic);
     stream.writeInt(kPlacementFormatItemDrops);
     stream.writeInt(kPlacementSubVersionHeroAttributes);
+}
+
+bool placementFormatKnown(std::int32_t formatVersion) { return formatVersion <= kPlacementFormatItemDrops; }
+
+bool placementHasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
+
+std::size_t placedObjectBytes() { return kPlacedObjectBytes + (placementHasSkinIds() ? kSkinIdBytes : 0); }
+
+void readPlacedObject(CStreamReader& stream, PlacedObject& object) {
+    object.typeId = readObjectId(stream);
+    object.variation = stream.readInt();
+    object.x = stream.readFloat();
+    object.y = stream.readFloat();
+    object.z = stream.readFloat();
+    object.angle = stream.readFloat();
+    object.scaleX = stream.readFloat();
+    object.scaleY = stream.readFloat();
+    object.scaleZ = stream.readFloat();
+    if (placementHasSkinIds()) stream.skip(kSkinIdBytes);
+}
+
+void writePlacedObject(CStreamReader& stream, const PlacedObject& object) {
+    writeObjectId(stream, object.typeId);
+    stream.writeInt(object.variation);
+    stream.writeFloat(object.x);
+    stream.writeFloat(object.y);
+    stream.writeFloat(object.z);
+    stream.writeFloat(object.angle);
+    stream.writeFloat(object.scaleX);
+    stream.writeFloat(object.scaleY);
+    stream.writeFloat(object.scaleZ);
 }
 
 }  // namespace w3x

@@ -7,8 +7,16 @@
 //   int32  format version
 //   int32  sub-version
 //
-// and both are written with the header that 1.26's editor writes.
+// and both are written with the header that 1.26's editor writes. Every
+// record of both files, a doodad's or a unit's, begins with the placed
+// object:
+//
+//   id     typeId
+//   int32  variation
+//   float  x, y, z, angle, scaleX, scaleY, scaleZ
+//   id     skinId                     from game version 1.32, dropped here
 
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/stream_reader.h"
@@ -38,5 +46,37 @@ PlacementHeader readPlacementHeader(CStreamReader& stream);
 
 // The header with format version 8 and sub-version 11.
 void writePlacementHeader(CStreamReader& stream);
+
+// Format 8 is the newest that either file is known in: a later one may lay
+// its records out otherwise, and the readers here are not given it.
+bool placementFormatKnown(std::int32_t formatVersion);
+
+// Maps of game version 1.32 and later: every record carries a skin id behind
+// the placed object.
+bool placementHasSkinIds();
+
+// The start of a doodad's or unit's record: its type, where it stands and
+// how it is turned and scaled.
+struct PlacedObject {
+    ObjectId typeId;
+    std::int32_t variation = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float angle = 0.0f;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float scaleZ = 0.0f;
+};
+
+// The placed object's bytes in the map's layout (the skin id included from
+// game version 1.32), for the record count checks.
+std::size_t placedObjectBytes();
+
+// Reads the placed object, skipping the skin id of 1.32 and later.
+void readPlacedObject(CStreamReader& stream, PlacedObject& object);
+
+// Writes it without a skin id, as 1.26 reads it.
+void writePlacedObject(CStreamReader& stream, const PlacedObject& object);
 
 }  // namespace w3x

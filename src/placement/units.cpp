@@ -19,14 +19,8 @@ constexpr std::int32_t kRandomByLevel = 0;      // four bytes that give level an
 constexpr std::int32_t kRandomFromGroup = 1;    // one of the map's random groups, and a position in it
 constexpr std::int32_t kRandomFromChoices = 2;  // a list of types with their chances
 
-// The start locations of players 12 to 23 have no place in a 1.26 map.
-constexpr ObjectId kStartLocationType = "sloc";
-
-// On-disk sizes of a unit's constructs, for the record count check.
-// Header: type, variation, position, angle and scale (seven floats).
-constexpr std::size_t kUnitHeaderBytes = kIdBytes + kIntBytes + 7 * kFloatBytes;
-// Skin id, from game version 1.32.
-constexpr std::size_t kSkinIdBytes = kIdBytes;
+// On-disk sizes of a unit's constructs behind the placed object, for the
+// record count check.
 // Owner and state: flags, player, two bytes, hit and mana points.
 constexpr std::size_t kUnitStateBytes = kByteBytes + kIntBytes + 2 * kByteBytes + 2 * kIntBytes;
 // Item table number, from sub-version 11.
@@ -43,15 +37,13 @@ constexpr std::size_t kModifiedAbilityBytes = kIdBytes + 2 * kIntBytes;
 constexpr std::size_t kRandomChoiceBytes = kIdBytes + kIntBytes;
 
 bool hasHeroAttributes(std::int32_t subVersion) { return subVersion == kPlacementSubVersionHeroAttributes; }
-bool hasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
 
 // The smallest record of the file's layout: every fixed construct, the counts
 // of the drop sets, the inventory and the abilities at zero, and the random
 // kind with no data.
 std::size_t minUnitBytes(std::int32_t subVersion) {
-    std::size_t bytes = kUnitHeaderBytes + kUnitStateBytes + kCountBytes + kHeroBytes + kCountBytes +
+    std::size_t bytes = placedObjectBytes() + kUnitStateBytes + kCountBytes + kHeroBytes + kCountBytes +
                         kCountBytes + kIntBytes + kUnitTailBytes;
-    if (hasSkinIds()) bytes += kSkinIdBytes;
     if (hasHeroAttributes(subVersion)) bytes += kItemTableBytes + kHeroAttributeBytes;
     return bytes;
 }
@@ -67,33 +59,6 @@ bool isDroppedStartLocation(const UnitPlacement& u) {
 }
 
 std::int32_t outputPlayer(std::int32_t player) { return lowersPlayers() ? playerNumber126(player) : player; }
-
-// The header: type, variation, position, angle, scale; the skin id of 1.32
-// is dropped.
-void readUnitHeader(CStreamReader& stream, UnitPlacement& u) {
-    u.typeId = readObjectId(stream);
-    u.variation = stream.readInt();
-    u.x = stream.readFloat();
-    u.y = stream.readFloat();
-    u.z = stream.readFloat();
-    u.angle = stream.readFloat();
-    u.scaleX = stream.readFloat();
-    u.scaleY = stream.readFloat();
-    u.scaleZ = stream.readFloat();
-    if (hasSkinIds()) stream.skip(kSkinIdBytes);
-}
-
-void writeUnitHeader(CStreamReader& stream, const UnitPlacement& u) {
-    writeObjectId(stream, u.typeId);
-    stream.writeInt(u.variation);
-    stream.writeFloat(u.x);
-    stream.writeFloat(u.y);
-    stream.writeFloat(u.z);
-    stream.writeFloat(u.angle);
-    stream.writeFloat(u.scaleX);
-    stream.writeFloat(u.scaleY);
-    stream.writeFloat(u.scaleZ);
-}
 
 // Owner and state: flags, player, two bytes, hit and mana points, and from
 // sub-version 11 the item table (-1, none, before it).
@@ -219,7 +184,7 @@ void writeUnitTail(CStreamReader& stream, const UnitPlacement& u) {
 }
 
 void readUnit(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) {
-    readUnitHeader(stream, u);
+    readPlacedObject(stream, u);
     readUnitState(stream, u, subVersion);
     u.itemDropSets = readItemDropSets(stream);
     readHeroData(stream, u, subVersion);
@@ -230,7 +195,7 @@ void readUnit(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) 
 }
 
 void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
-    writeUnitHeader(stream, u);
+    writePlacedObject(stream, u);
     writeUnitState(stream, u);
     writeItemDropSets(stream, u.itemDropSets);
     writeHeroData(stream, u);

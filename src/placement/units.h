@@ -11,10 +11,8 @@
 //
 // Record:
 //
-//   id     typeId
-//   int32  variation
-//   float  x, y, z, angle, scaleX, scaleY, scaleZ
-//   id     skinId                          from game version 1.32, dropped here
+//   placed object (placement_file.h): type, variation, position, angle,
+//            scale; skin id from game version 1.32, dropped here
 //   byte   flags
 //   int32  player
 //   byte   x2 (not interpreted)
@@ -42,8 +40,13 @@
 #include "mapinfo/object_id.h"
 #include "mapinfo/small_list.h"
 #include "placement/item_drops.h"
+#include "placement/placement_file.h"
 
 namespace w3x {
+
+// The type of a player's start location; those of players 12 to 23 have no
+// place in a 1.26 map.
+inline constexpr ObjectId kStartLocationType = "sloc";
 
 struct InventoryItem {
     std::int32_t slot = 0;
@@ -61,16 +64,7 @@ struct RandomChoice {
     std::int32_t chance = 0;
 };
 
-struct UnitPlacement {
-    ObjectId typeId;
-    std::int32_t variation = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float angle = 0.0f;
-    float scaleX = 0.0f;
-    float scaleY = 0.0f;
-    float scaleZ = 0.0f;
+struct UnitPlacement : PlacedObject {
     std::uint8_t flags = 0;
     // As read; lowered on output for maps of the 24-player editors.
     std::int32_t player = 0;

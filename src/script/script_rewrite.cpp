@@ -821,10 +821,10 @@ void convertScript(CStreamReader& stream, const ScriptContext& context, ScriptPl
     plan = planScript(script, context);
     stream.resetForWriting();
     if (plan.edits.empty()) {
-        stream.write(script.data(), static_cast<std::streamsize>(script.size()));
+        stream.writeBytes(script);
     } else {
         const std::string rewritten = applyScriptPlan(script, plan);
-        stream.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+        stream.writeBytes(rewritten);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "sounds/sounds.h"
 
 #include <cstddef>
-#include <ios>
 
 #include "driver/fatal_error.h"
 #include "driver/record_checks.h"
@@ -11,7 +10,7 @@ namespace w3x {
 namespace {
 
 // The count follows the format version.
-constexpr std::streamoff kCountOffset = 4;
+constexpr std::size_t kCountOffset = 4;
 
 // Fields 1-20: three texts of at least their zero byte and seventeen
 // four-byte values.
@@ -144,10 +143,7 @@ bool repeatsMatch(const std::vector<SoundRecord>& sounds) {
 // The tails read by this order are the file's.
 bool readsWhole(CStreamReader& stream) { return endsExactlyAtEnd(stream) && repeatsMatch(model.sounds); }
 
-void rewindToCount(CStreamReader& stream) {
-    stream.clear();
-    stream.seekg(kCountOffset);
-}
+void rewindToCount(CStreamReader& stream) { stream.rewindTo(kCountOffset); }
 
 }  // namespace
 

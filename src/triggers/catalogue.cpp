@@ -156,9 +156,6 @@ std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view 
     return found == catalogue.end() ? -1 : found->second;
 }
 
-void loadCatalogue132() { loadCatalogue132(std::string(messages::kCatalogue132File.view())); }
-void loadCatalogue126() { loadCatalogue126(std::string(messages::kCatalogue126File.view())); }
-
 void loadCatalogue132(const std::filesystem::path& file) {
     loaded132 = loadFile(file, messages::kCatalogue132Missing);
 }

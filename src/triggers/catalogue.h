@@ -3,8 +3,9 @@
 // The trigger function catalogues. A trigger file does not say how many
 // parameters a function takes, so the reader learns it from the editor's
 // TriggerData text: "TriggerData_JNGP_32.txt" for what the 1.32 editor knows,
-// "TriggerData_JNGP_26.txt" for what the 1.26 editor knows, both in the
-// working directory.
+// "TriggerData_JNGP_26.txt" for what the 1.26 editor knows. The run looks for
+// each in the working folder, then in the program's folder, then in the data
+// folder of an installed tool, and hands the loaders below the file it found.
 //
 // The TriggerData format as read here, line by line:
 //   - an empty line, or one whose first character is '/' or ';', is a comment
@@ -56,10 +57,8 @@ TriggerCatalogue parseTriggerData(std::istream& input);
 // The count stored for name, or -1 when the catalogue does not know it.
 std::int32_t parameterCount(const TriggerCatalogue& catalogue, std::string_view name);
 
-// Load the catalogue files from the working directory, or from the file
-// given; a file that cannot be opened stops the run with its message.
-void loadCatalogue132();
-void loadCatalogue126();
+// Load a catalogue from the file given; a file that cannot be opened stops
+// the run with its message.
 void loadCatalogue132(const std::filesystem::path& file);
 void loadCatalogue126(const std::filesystem::path& file);
 

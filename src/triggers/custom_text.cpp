@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "driver/fatal_error.h"
@@ -124,13 +123,9 @@ void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts la
     stream.resetForWriting();
     writeCustomTextTriggers(stream);
     // Written: nothing reads either model again in this run, and the trigger
-    // model of a large map holds several times its file's size. The record
-    // of disabled entries is small and the report still needs it.
+    // model of a large map holds several times its file's size.
     model = CustomTextModel{};
-    TriggerModel& triggers = triggerModel();
-    std::vector<DisabledEntry> disabled = std::move(triggers.disabledEntries);
-    triggers = TriggerModel{};
-    triggers.disabledEntries = std::move(disabled);
+    triggerModel() = TriggerModel{};
 }
 
 void convertCustomTextTriggers(CStreamReader& stream) {

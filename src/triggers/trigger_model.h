@@ -117,8 +117,7 @@ struct TriggerModel {
 };
 
 // The one trigger model of a run: filled by convertTriggers, read afterwards
-// by convertCustomTextTriggers, which empties it when done except for
-// disabledEntries, which stays for the report.
+// by convertCustomTextTriggers, which empties it when done.
 TriggerModel& triggerModel();
 
 }  // namespace w3x

@@ -132,6 +132,32 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::to_string(s.bytesLeft());
                  },
                  "4", {false, true}},
+        // Rewinding clears both flags, and the bytes read the same again...
+        ReadCase{"RewindAfterRunningPast", "\x01\x00\x00\x00\x02\x00\x00\x00"s,
+                 [](CStreamReader& s) {
+                     s.readInt();
+                     s.readInt();
+                     s.readInt();
+                     s.rewindTo(4);
+                     const std::string value = std::to_string(s.readInt());
+                     return value + "|" + std::to_string(s.bytesLeft());
+                 },
+                 "2|0", {false, false}},
+        ReadCase{"RewindToEnd", "abcd",
+                 [](CStreamReader& s) {
+                     s.rewindTo(4);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "0", {false, false}},
+        // ...but a position beyond the end sets the failed flag and leaves
+        // the position where it was.
+        ReadCase{"RewindPastEnd", "abcd",
+                 [](CStreamReader& s) {
+                     s.skip(1);
+                     s.rewindTo(5);
+                     return std::to_string(s.bytesLeft());
+                 },
+                 "3", {false, true}},
         // A run of bytes is taken whole, zero bytes and all, or not at all.
         ReadCase{"BytesKeepZeroBytes", "a\0\0bc"s,
                  [](CStreamReader& s) {

@@ -142,17 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
         SizedTextCase{"EmptyTextAndAZero", std::string("\0\0", 2)}),
     [](const auto& info) { return info.param.name; });
 
-// The custom text converter frees the trigger model once it has written, but
-// the record of disabled entries stays for the report.
-TEST(CustomTextModels, FreedExceptDisabledEntries) {
+// The custom text converter frees the trigger model, its record of disabled
+// entries included, once it has written: nothing reads them afterwards.
+TEST(CustomTextModels, FreedOnceWritten) {
     setTriggers({0});
     triggerModel().disabledEntries.push_back(DisabledEntry{"T", "BlzGetFrameText"});
     ASSERT_EQ(runConverter(convertCustomTextTriggers, ByteWriter().u32(kNewerMarker).i32(0).i32(0).bytes()),
               ByteWriter().i32(1).text("").i32(0).i32(1).i32(0).bytes());
-    EXPECT_TRUE(triggerModel().triggers.empty());
-    ASSERT_EQ(triggerModel().disabledEntries.size(), 1u);
-    EXPECT_EQ(triggerModel().disabledEntries[0].triggerName, "T");
-    EXPECT_EQ(triggerModel().disabledEntries[0].name, "BlzGetFrameText");
+    EXPECT_EQ(triggerModel().triggers.capacity(), 0u);
+    EXPECT_EQ(triggerModel().disabledEntries.capacity(), 0u);
+    EXPECT_TRUE(customTextModel().entries.empty());
 }
 
 }  // namespace
