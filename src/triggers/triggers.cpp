@@ -309,14 +309,8 @@ void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, T
 
 void reconvertWrittenTriggers(CStreamReader& stream) {
     // The model the file was written from goes before the file is read into
-    // its equal, so that a large map never holds two; the record of what the
-    // conversion disabled is the conversion's, and stays.
-    std::vector<DisabledEntry> disabled = std::move(triggerModel().disabledEntries);
+    // its equal, so that a large map never holds two.
     triggerModel() = TriggerModel{};
-    struct KeptRecord {
-        std::vector<DisabledEntry>& disabled;
-        ~KeptRecord() { triggerModel().disabledEntries = std::move(disabled); }
-    } kept{disabled};
     convertTriggers(stream);
 }
 

@@ -85,8 +85,7 @@ void convertTriggers(CStreamReader& stream);
 
 // convertTriggers once more, on a file it wrote, in place of the model it
 // wrote the file from: the trigger model then holds what the file holds,
-// which is all the custom text converter walks, and the record of disabled
-// entries stays the first conversion's. The notes that replaced functions
+// which is all the custom text converter walks. The notes that replaced functions
 // 1.26 lacks are read as functions without parameters (trigger_entries.h).
 // For a file that convertTriggers wrote, the bytes it writes are those it
 // was given.

@@ -294,8 +294,7 @@ TEST_P(DisabledRecord, NamesTriggerAndFunctionOrPreset) {
 
 // The output, converted once more as the run reads it back, gives the same
 // bytes: its notes read as functions without arguments. The custom text
-// converter then walks the same triggers, and the record of disabled entries
-// is the first conversion's.
+// converter then walks the same triggers.
 TEST_P(DisabledRecord, OutputReadsBackLeavingTheModel) {
     const DisabledCase& c = GetParam();
     installTestCatalogues();
@@ -303,13 +302,11 @@ TEST_P(DisabledRecord, OutputReadsBackLeavingTheModel) {
     const std::string output = converted(treeFile(c.version));
     std::vector<std::int32_t> comments;
     for (const Trigger& trigger : triggerModel().triggers) comments.push_back(trigger.isComment);
-    const std::size_t disabled = triggerModel().disabledEntries.size();
     setMapVersions(0, 6059);
     EXPECT_EQ(runConverter(reconvertWrittenTriggers, output), output);
     std::vector<std::int32_t> commentsAfter;
     for (const Trigger& trigger : triggerModel().triggers) commentsAfter.push_back(trigger.isComment);
     EXPECT_EQ(commentsAfter, comments);
-    EXPECT_EQ(triggerModel().disabledEntries.size(), disabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
