@@ -354,11 +354,6 @@ void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
     emptyDoodadModel();
 }
 
-// The slots 1.26 does not have (the 24-slot editors number their players 0
-// to 23).
-constexpr std::int32_t kFirstSlotAbove11 = 12;
-constexpr std::int32_t kLastSlotOf24 = 23;
-
 void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
     std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
@@ -373,7 +368,8 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     // the 1.26 editor, 12 to 15 are its neutral players.
     if (mapEditorVersion() >= kEditorVersion24Players) {
         for (const UnitPlacement& unit : unitModel().units) {
-            if (unit.player < kFirstSlotAbove11 || unit.player > kLastSlotOf24) continue;
+            // The slots 1.26 does not have: 12 to 23 of the 24-slot editors.
+            if (unit.player < kPlayerSlots126 || unit.player > kHighestPlayerNumber24) continue;
             if (unit.typeId == kStartLocationType) {
                 ++units.startLocationsOfPlayers12To23;
             } else {
