@@ -5,8 +5,8 @@
 
 #include "driver/fatal_error.h"
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 #include "mapinfo/map_versions.h"
-#include "mapinfo/value_sizes.h"
 #include "objects/object_data.h"
 
 // The file:

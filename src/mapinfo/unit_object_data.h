@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/object_id.h"
 
 namespace w3x {
 

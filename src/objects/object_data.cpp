@@ -8,13 +8,11 @@
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 
 namespace w3x {
 
 namespace {
-
-constexpr std::size_t kIntBytes = CStreamReader::kIntBytes;
-constexpr std::size_t kIdBytes = 4;
 
 enum ValueType : std::int32_t {
     kIntegerValue = 0,
@@ -32,7 +30,7 @@ constexpr std::int32_t kOnlySetFlag = 0;
 // (the other values take four), end token. An object: two ids and the
 // modification count, and in format 3 the set count and flag.
 std::size_t minModificationBytes(ObjectDataKind kind) {
-    return kIdBytes + kIntBytes + (hasLevelAndColumn(kind) ? 2 * kIntBytes : 0) + CStreamReader::kMinTextBytes +
+    return kIdBytes + kIntBytes + (hasLevelAndColumn(kind) ? 2 * kIntBytes : 0) + kMinTextBytes +
            kIdBytes;
 }
 
