@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "driver/fatal_error.h"
@@ -171,18 +172,19 @@ void writeFile(CStreamReader& stream, const ObjectDataFile& data, std::int32_t f
 }
 
 // One table of the skin file into the same table of the main file.
-void mergeTable(std::vector<ObjectRecord>& main, const std::vector<ObjectRecord>& skin) {
+void mergeTable(std::vector<ObjectRecord>& main, std::vector<ObjectRecord>& skin) {
     if (main.size() != skin.size()) corruptMapError();
     for (std::size_t i = 0; i < main.size(); ++i) {
         ObjectRecord& object = main[i];
-        const ObjectRecord& skinObject = skin[i];
+        ObjectRecord& skinObject = skin[i];
         if (object.baseId != skinObject.baseId || object.newId != skinObject.newId) corruptMapError();
         // Each count is at most a file's size over the smallest record, so
         // the sum of two is far from the int32 limit.
         assert(object.modifications.size() <=
                static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - skinObject.modifications.size());
-        object.modifications.insert(object.modifications.end(), skinObject.modifications.begin(),
-                                    skinObject.modifications.end());
+        object.modifications.insert(object.modifications.end(),
+                                    std::make_move_iterator(skinObject.modifications.begin()),
+                                    std::make_move_iterator(skinObject.modifications.end()));
     }
 }
 
@@ -249,7 +251,7 @@ ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind) {
     return readObjectDataFile(stream, kind, ObjectDataReader::FullConversion);
 }
 
-void mergeSkinObjectData(ObjectDataFile& main, const ObjectDataFile& skin) {
+void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin) {
     assert(main.kind == skin.kind);
     mergeTable(main.standardObjects, skin.standardObjects);
     mergeTable(main.customObjects, skin.customObjects);

@@ -210,7 +210,8 @@ ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind);
 // list the same number of objects in each table, and object i of a table the
 // same base id and new id in both; anything else stops the run with the
 // general message. The formats may differ: each file was read in its own.
-void mergeSkinObjectData(ObjectDataFile& main, const ObjectDataFile& skin);
+// The skin file's modifications are moved, not copied.
+void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin);
 
 // Empties the stream and writes `data` as format 2, whatever format it was
 // read in.
