@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "check/file_start.h"
 #include "check/report_messages.h"
 #include "driver/console.h"
 #include "driver/cp1251.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
+#include "driver/platform.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"

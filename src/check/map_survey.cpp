@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "check/file_start.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/platform.h"

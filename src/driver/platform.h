@@ -4,6 +4,7 @@
 // with them: a POSIX implementation (platform_posix.cpp) and a Windows one
 // (platform_windows.cpp), each compiled only on its own system.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,11 @@ std::wstring nativePath(const std::string& path);
 
 // True when something other than a folder is at the path.
 bool fileExists(const std::string& path);
+
+// Up to `n` bytes from the start of the file, for the check report's look at
+// what lies in front of the archive: fewer when the file is shorter, none
+// when it cannot be opened or read.
+std::string readFileStart(const std::string& path, std::size_t n);
 
 // The path made absolute against the working folder.
 std::string absolutePath(const std::string& path);

@@ -6,9 +6,9 @@
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
-#include "mapinfo/value_sizes.h"
 
 // The file, as far as the format version (the first int32, v) changes it:
 //

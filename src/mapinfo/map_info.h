@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/object_id.h"
 #include "mapinfo/small_list.h"
 
 namespace w3x {

@@ -2,42 +2,36 @@
 
 #include <cassert>
 #include <cstddef>
+#include <iterator>
 #include <limits>
-#include <utility>
 
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 
 namespace w3x {
 
 namespace {
 
-constexpr std::size_t kIntBytes = CStreamReader::kIntBytes;
-constexpr std::size_t kIdBytes = 4;
-
-enum ValueType : std::int32_t {
-    kIntegerValue = 0,
-    kRealValue = 1,
-    kUnrealValue = 2,
-    kTextValue = 3,
-};
-
 // The one set layout the editors write (see object_data.h).
 constexpr std::int32_t kOnlySetCount = 1;
 constexpr std::int32_t kOnlySetFlag = 0;
 
+bool hasSetHeader(std::int32_t formatVersion) { return formatVersion == kObjectDataFormat3; }
+
 // Smallest sizes, for the count checks. A modification: field, value type,
-// the level and column where the kind has them, at least a text's zero byte
-// (the other values take four), end token. An object: two ids and the
-// modification count, and in format 3 the set count and flag.
-std::size_t minModificationBytes(ObjectDataKind kind) {
-    return kIdBytes + kIntBytes + (hasLevelAndColumn(kind) ? 2 * kIntBytes : 0) + CStreamReader::kMinTextBytes +
-           kIdBytes;
+// the level and column where the kind has them, the smallest value (a text's
+// zero byte, or nothing where a value type may hold none), end token. An
+// object: two ids and the modification count, and in format 3 the set count
+// and flag.
+std::size_t minModificationBytes(ObjectDataKind kind, ObjectDataReader reader) {
+    const std::size_t smallestValue = reader == ObjectDataReader::PlainRun ? 0 : kMinTextBytes;
+    return kIdBytes + kIntBytes + (hasLevelAndColumn(kind) ? 2 * kIntBytes : 0) + smallestValue + kIdBytes;
 }
 
 std::size_t minObjectBytes(std::int32_t formatVersion) {
-    return 2 * kIdBytes + kIntBytes + (formatVersion == kObjectDataFormat3 ? 2 * kIntBytes : 0);
+    return 2 * kIdBytes + kCountBytes + (hasSetHeader(formatVersion) ? 2 * kIntBytes : 0);
 }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -50,90 +44,147 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The read position, counted from the first byte of the data.
-std::size_t position(CStreamReader& stream, std::size_t size) { return size - stream.bytesLeft(); }
-
-// One modification, walked over: only the value type decides its size.
-void skipModification(CStreamReader& stream, ObjectDataKind kind, std::string& scratch) {
-    stream.skip(kIdBytes);  // field
-    const std::int32_t valueType = stream.readInt();
-    if (stream.fail()) corruptMapError();
-    if (hasLevelAndColumn(kind)) stream.skip(2 * kIntBytes);
-    switch (valueType) {
-        case kIntegerValue:
-        case kRealValue:
-        case kUnrealValue:
-            stream.skip(kIntBytes);
-            break;
-        case kTextValue:
-            stream.readString(scratch);
-            break;
-        default:
-            corruptMapError();
+// Read in another format's layout, a file would lose its objects.
+void requireReaderFormat(std::int32_t formatVersion, ObjectDataReader reader) {
+    if (reader == ObjectDataReader::PlainRun) {
+        requireObjectDataFormat(formatVersion, false);
+    } else if (formatVersion != kObjectDataFormat2 && formatVersion != kObjectDataFormat3) {
+        corruptMapError();
     }
-    stream.skip(kIdBytes);  // end token
 }
 
-// The modifications of one object: the count, then the records, kept as the
-// bytes they are.
-void readModifications(CStreamReader& stream, std::string_view data, ObjectDataKind kind,
-                       ObjectDataObject& object, std::string& scratch) {
-    object.modificationCount = readRecordCount(stream, minModificationBytes(kind));
-    const std::size_t start = position(stream, data.size());
-    for (std::int32_t i = 0; i < object.modificationCount; ++i) skipModification(stream, kind, scratch);
-    requireCompleteRead(stream);
-    object.modifications.assign(data.substr(start, position(stream, data.size()) - start));
+// How one file is read: from its format, its kind and the reader.
+struct ReadLayout {
+    std::int32_t formatVersion;
+    bool levelAndColumn;
+    ObjectDataReader reader;
+    std::size_t minModificationBytes;
+};
+
+void readValue(CStreamReader& stream, ObjectDataReader reader, Modification& m) {
+    switch (m.valueType) {
+        case kIntegerValue:
+            m.intValue = stream.readInt();
+            break;
+        case kRealValue:
+        case kUnrealValue:
+            m.realValue = stream.readFloat();
+            break;
+        case kTextValue:
+            stream.readString(m.textValue);
+            break;
+        default:
+            if (reader == ObjectDataReader::FullConversion) corruptMapError();
+            break;
+    }
+}
+
+void writeValue(CStreamReader& stream, const Modification& m) {
+    switch (m.valueType) {
+        case kIntegerValue:
+            stream.writeInt(m.intValue);
+            break;
+        case kRealValue:
+        case kUnrealValue:
+            stream.writeFloat(m.realValue);
+            break;
+        case kTextValue:
+            stream.writeString(m.textValue);
+            break;
+        default:
+            break;
+    }
+}
+
+// One changed field: its id, the value's type, the level and column where
+// the kind has them, the value, the end token.
+void readModification(CStreamReader& stream, const ReadLayout& layout, Modification& m) {
+    m.modId = readObjectId(stream);
+    m.valueType = stream.readInt();
+    if (layout.levelAndColumn) {
+        m.level = stream.readInt();
+        m.column = stream.readInt();
+    }
+    readValue(stream, layout.reader, m);
+    m.endToken = readObjectId(stream);
+}
+
+void writeModification(CStreamReader& stream, bool levelAndColumn, const Modification& m) {
+    writeObjectId(stream, m.modId);
+    stream.writeInt(m.valueType);
+    if (levelAndColumn) {
+        stream.writeInt(m.level);
+        stream.writeInt(m.column);
+    }
+    writeValue(stream, m);
+    writeObjectId(stream, m.endToken);
 }
 
 // Format 3's set count and set flag, between the ids and the modifications.
-void readSetHeader(CStreamReader& stream, ObjectDataObject& object) {
-    object.setCount = stream.readInt();
-    if (object.setCount != kOnlySetCount) corruptMapError();
-    object.setFlag = stream.readInt();
-    if (object.setFlag != kOnlySetFlag) corruptMapError();
+void readSetHeader(CStreamReader& stream) {
+    if (stream.readInt() != kOnlySetCount) corruptMapError();
+    if (stream.readInt() != kOnlySetFlag) corruptMapError();
 }
 
-void readObject(CStreamReader& stream, std::string_view data, std::int32_t formatVersion, ObjectDataKind kind,
-                ObjectDataObject& object, std::string& scratch) {
-    object.baseId = stream.readId();
-    object.newId = stream.readId();
-    if (formatVersion == kObjectDataFormat3) readSetHeader(stream, object);
-    readModifications(stream, data, kind, object, scratch);
+void writeSetHeader(CStreamReader& stream) {
+    stream.writeInt(kOnlySetCount);
+    stream.writeInt(kOnlySetFlag);
 }
 
-void writeObject(CStreamReader& stream, const ObjectDataObject& object) {
-    stream.writeId(object.baseId);
-    stream.writeId(object.newId);
-    stream.writeInt(object.modificationCount);
-    // The records as read: the bytes go straight into the stream's buffer.
-    stream.writeBytes(object.modifications);
+// One object: its base id, its own id (zero for a standard object), and its
+// changed fields.
+void readObject(CStreamReader& stream, const ReadLayout& layout, ObjectRecord& object) {
+    object.baseId = readObjectId(stream);
+    object.newId = readObjectId(stream);
+    if (hasSetHeader(layout.formatVersion)) readSetHeader(stream);
+    readCountedList(stream, layout.minModificationBytes, object.modifications,
+                    [&](Modification& m) { readModification(stream, layout, m); });
 }
 
-void readTable(CStreamReader& stream, std::string_view data, std::int32_t formatVersion, ObjectDataKind kind,
-               std::vector<ObjectDataObject>& table) {
-    std::string scratch;
-    readCountedList(stream, minObjectBytes(formatVersion), table, [&](ObjectDataObject& object) {
-        readObject(stream, data, formatVersion, kind, object, scratch);
-    });
+void writeObject(CStreamReader& stream, std::int32_t formatVersion, bool levelAndColumn,
+                 const ObjectRecord& object) {
+    writeObjectId(stream, object.baseId);
+    writeObjectId(stream, object.newId);
+    if (hasSetHeader(formatVersion)) writeSetHeader(stream);
+    stream.writeInt(static_cast<std::int32_t>(object.modifications.size()));
+    for (const Modification& m : object.modifications) writeModification(stream, levelAndColumn, m);
 }
 
-void writeTable(CStreamReader& stream, const std::vector<ObjectDataObject>& table) {
+// A table of objects: the standard objects changed, or the custom ones.
+void readTable(CStreamReader& stream, const ReadLayout& layout, std::vector<ObjectRecord>& table) {
+    readCountedList(stream, minObjectBytes(layout.formatVersion), table,
+                    [&](ObjectRecord& object) { readObject(stream, layout, object); });
+}
+
+void writeTable(CStreamReader& stream, std::int32_t formatVersion, bool levelAndColumn,
+                const std::vector<ObjectRecord>& table) {
     stream.writeInt(static_cast<std::int32_t>(table.size()));
-    for (const ObjectDataObject& object : table) writeObject(stream, object);
+    for (const ObjectRecord& object : table) writeObject(stream, formatVersion, levelAndColumn, object);
+}
+
+// The whole file in the layout of `formatVersion`.
+void writeFile(CStreamReader& stream, const ObjectDataFile& data, std::int32_t formatVersion) {
+    const bool levelAndColumn = hasLevelAndColumn(data.kind);
+    stream.resetForWriting();
+    stream.writeInt(formatVersion);
+    writeTable(stream, formatVersion, levelAndColumn, data.standardObjects);
+    writeTable(stream, formatVersion, levelAndColumn, data.customObjects);
 }
 
 // One table of the skin file into the same table of the main file.
-void mergeTable(std::vector<ObjectDataObject>& main, const std::vector<ObjectDataObject>& skin) {
+void mergeTable(std::vector<ObjectRecord>& main, std::vector<ObjectRecord>& skin) {
     if (main.size() != skin.size()) corruptMapError();
     for (std::size_t i = 0; i < main.size(); ++i) {
-        ObjectDataObject& object = main[i];
-        const ObjectDataObject& skinObject = skin[i];
+        ObjectRecord& object = main[i];
+        ObjectRecord& skinObject = skin[i];
         if (object.baseId != skinObject.baseId || object.newId != skinObject.newId) corruptMapError();
         // Each count is at most a file's size over the smallest record, so
         // the sum of two is far from the int32 limit.
-        assert(object.modificationCount <= std::numeric_limits<std::int32_t>::max() - skinObject.modificationCount);
-        object.modificationCount += skinObject.modificationCount;
-        object.modifications += skinObject.modifications;
+        assert(object.modifications.size() <=
+               static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - skinObject.modifications.size());
+        object.modifications.insert(object.modifications.end(),
+                                    std::make_move_iterator(skinObject.modifications.begin()),
+                                    std::make_move_iterator(skinObject.modifications.end()));
     }
 }
 
@@ -179,29 +230,35 @@ ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool
 
 void stopForLoneSkinFile() { corruptMapError(); }
 
-ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind) {
-    // The records' bytes are taken from the data as the walk passes them.
-    const std::string_view data = stream.contentsView();
+ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, ObjectDataReader reader) {
     ObjectDataFile file;
+    file.kind = kind;
     file.formatVersion = stream.readInt();
     if (stream.fail()) corruptMapError();
-    if (file.formatVersion != kObjectDataFormat2 && file.formatVersion != kObjectDataFormat3) corruptMapError();
-    readTable(stream, data, file.formatVersion, kind, file.originalObjects);
-    readTable(stream, data, file.formatVersion, kind, file.customObjects);
+    requireReaderFormat(file.formatVersion, reader);
+    const ReadLayout layout{file.formatVersion, hasLevelAndColumn(kind), reader, minModificationBytes(kind, reader)};
+    readTable(stream, layout, file.standardObjects);
+    readTable(stream, layout, file.customObjects);
     requireCompleteRead(stream);
     return file;
 }
 
-void mergeSkinObjectData(ObjectDataFile& main, const ObjectDataFile& skin) {
-    mergeTable(main.originalObjects, skin.originalObjects);
+void writeObjectData(CStreamReader& stream, const ObjectDataFile& data) {
+    writeFile(stream, data, data.formatVersion);
+}
+
+ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind) {
+    return readObjectDataFile(stream, kind, ObjectDataReader::FullConversion);
+}
+
+void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin) {
+    assert(main.kind == skin.kind);
+    mergeTable(main.standardObjects, skin.standardObjects);
     mergeTable(main.customObjects, skin.customObjects);
 }
 
 void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data) {
-    stream.resetForWriting();
-    stream.writeInt(kObjectDataFormat2);
-    writeTable(stream, data.originalObjects);
-    writeTable(stream, data.customObjects);
+    writeFile(stream, data, kObjectDataFormat2);
 }
 
 void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {

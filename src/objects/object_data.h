@@ -1,15 +1,18 @@
 #pragma once
 
 // The object data files (war3map.w3u units, .w3t items, .w3b destructables,
-// .w3d doodads, .w3a abilities, .w3h buffs, .w3q upgrades) of the editors from
-// 1.33 on, and the skin files beside them (war3mapSkin.w3u and so on), brought
-// to the format that 1.26 reads. Little-endian, no padding:
+// .w3d doodads, .w3a abilities, .w3h buffs, .w3q upgrades) and, from the 1.33
+// editors on, the skin files beside them (war3mapSkin.w3u and so on): the one
+// reader and writer of their layout, which the plain run's unit object data
+// converter (mapinfo/unit_object_data.h) and the full conversion's step to
+// the format that 1.26 reads both use. Little-endian, no padding:
 //
-//   int32  format version: 2 (up to 1.32) or 3 (1.33 to 2.0)
+//   int32  format version: 1 (the earliest editors), 2 (up to 1.32) or 3
+//          (1.33 to 2.0)
 //   int32  count, original objects (standard objects the map changes)
 //   int32  count, custom objects (objects the map derives from a base object)
 //
-// An object of format 2:
+// An object of formats 1 and 2:
 //
 //   id     base id
 //   id     new id (four zero bytes for an original object)
@@ -20,7 +23,7 @@
 // 2.0 editors write has set count 1 and set flag 0 (one set of modifications,
 // written like format 2's list); what other values mean is unknown.
 //
-// A modification, alike in both formats:
+// A modification, alike in every format:
 //
 //   id     field
 //   int32  value type: 0 integer, 1 real, 2 unreal (a second kind of real),
@@ -29,6 +32,10 @@
 //          upgrades only
 //   the value: int32 (type 0), float (1, 2), or a zero-ended text (3)
 //   id     end token
+//
+// Any other value type the plain run's unit reader has always taken as a
+// modification without a value (its end token right behind the type); the
+// full conversion's reader stops on it (ObjectDataReader).
 //
 // The editors from 1.33 on split every object between two files of the same
 // format: the skin file holds the fields of its looks (names, models, icons,
@@ -46,6 +53,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -132,38 +140,81 @@ ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool
 // Stops the run with the general message: the StopLoneSkinFile step.
 [[noreturn]] void stopForLoneSkinFile();
 
-// One object: its ids and its modifications as the bytes of the file, back to
-// back, exactly as read.
-struct ObjectDataObject {
-    std::string baseId;          // four bytes
-    std::string newId;           // four bytes; zero for an original object
-    std::int32_t setCount = 1;   // format 3 only; always 1 once read
-    std::int32_t setFlag = 0;    // format 3 only; always 0 once read
-    std::int32_t modificationCount = 0;
-    std::string modifications;  // modificationCount records
+// A modification's value type: which of its values the file holds.
+enum ObjectValueType : std::int32_t {
+    kIntegerValue = 0,
+    kRealValue = 1,
+    kUnrealValue = 2,  // the editor's second kind of real, stored alike
+    kTextValue = 3,
 };
 
+// One changed field. All three value fields exist; valueType selects the one
+// that the file holds (none, for a type the plain run's reader takes without
+// a value). Floats keep their bits, texts their bytes.
+struct Modification {
+    ObjectId modId;
+    std::int32_t valueType = kIntegerValue;
+    std::int32_t level = 0;   // the kinds with level and column only
+    std::int32_t column = 0;  // the same
+    std::int32_t intValue = 0;
+    float realValue = 0.0f;
+    std::string textValue;
+    ObjectId endToken;  // closes the modification, copied as read
+};
+
+struct ObjectRecord {
+    ObjectId baseId;
+    ObjectId newId;  // four zero bytes for a changed standard object
+    std::vector<Modification> modifications;
+};
+
+// One file. Format 3's set count and set flag are not kept: every object
+// read has the only ones the editors write.
 struct ObjectDataFile {
-    std::int32_t formatVersion = kObjectDataFormat2;  // 2 or 3, as read
-    std::vector<ObjectDataObject> originalObjects;
-    std::vector<ObjectDataObject> customObjects;
+    ObjectDataKind kind = ObjectDataKind::Units;  // decides level and column
+    std::int32_t formatVersion = 0;               // as read
+    std::vector<ObjectRecord> standardObjects;    // the original objects
+    std::vector<ObjectRecord> customObjects;
 };
 
-// Reads an object data file (or skin file) of format 2 or 3. Bytes behind the
-// custom table are ignored, as in the other map files. Stops the run with the
-// general message on any other format, an object whose set count is not 1 or
-// whose set flag is not 0, a value type other than 0 to 3 (its value's size
-// is unknown, and with it where the next modification starts), a count that
+// The two readers of the layout, which take different formats and value
+// types.
+enum class ObjectDataReader {
+    // The plain run's war3map.w3u: formats 1 and 2 (format 3 and any other
+    // stop the run, as requireObjectDataFormat says for a plain run); a value
+    // type other than 0 to 3 is a modification without a value.
+    PlainRun,
+    // The full conversion's, for the main and the skin files of every kind:
+    // formats 2 and 3, any other format stops the run with the general
+    // message, and so does a value type other than 0 to 3 (its value's size
+    // is unknown, and with it where the next modification starts).
+    FullConversion,
+};
+
+// Reads a file of `kind` as `reader` takes it. Bytes behind the custom table
+// are ignored, as in the other map files. Stops the run on a format the
+// reader does not take, a value type as ObjectDataReader says, an object of
+// format 3 whose set count is not 1 or whose set flag is not 0, a count that
 // is negative or more than the bytes left can hold, or data that runs out.
+ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, ObjectDataReader reader);
+
+// Empties the stream and writes `data` in the layout of its format and kind,
+// format 3's objects with the only set count and flag there are: what
+// readObjectDataFile read comes back byte for byte, up to the custom table.
+void writeObjectData(CStreamReader& stream, const ObjectDataFile& data);
+
+// readObjectDataFile as the full conversion takes a file (or skin file).
 ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind);
 
 // Appends the skin file's modifications to the main file's objects. Both must
 // list the same number of objects in each table, and object i of a table the
 // same base id and new id in both; anything else stops the run with the
 // general message. The formats may differ: each file was read in its own.
-void mergeSkinObjectData(ObjectDataFile& main, const ObjectDataFile& skin);
+// The skin file's modifications are moved, not copied.
+void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin);
 
-// Empties the stream and writes `data` as format 2.
+// Empties the stream and writes `data` as format 2, whatever format it was
+// read in.
 void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data);
 
 // The converter of the full conversion for the ConvertToFormat2 step: reads

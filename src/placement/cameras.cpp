@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 #include "mapinfo/map_versions.h"
-#include "mapinfo/value_sizes.h"
 
 namespace w3x {
 

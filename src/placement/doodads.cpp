@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "driver/record_checks.h"
-#include "mapinfo/value_sizes.h"
+#include "driver/value_sizes.h"
 #include "placement/placement_file.h"
 
 namespace w3x {

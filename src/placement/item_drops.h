@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/object_id.h"
 #include "mapinfo/small_list.h"
 
 namespace w3x {

@@ -1,7 +1,7 @@
 #include "placement/placement_file.h"
 
+#include "driver/value_sizes.h"
 #include "mapinfo/map_versions.h"
-#include "mapinfo/value_sizes.h"
 
 namespace w3x {
 

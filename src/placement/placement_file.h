@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/object_id.h"
 
 namespace w3x {
 

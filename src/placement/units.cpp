@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 #include "mapinfo/map_versions.h"
-#include "mapinfo/value_sizes.h"
 #include "placement/placement_file.h"
 
 // One function per construct of a unit record (see units.h for the layout),

@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/object_id.h"
 #include "mapinfo/small_list.h"
 #include "placement/item_drops.h"
 #include "placement/placement_file.h"

@@ -4,21 +4,21 @@
 
 #include "driver/fatal_error.h"
 #include "driver/record_checks.h"
+#include "driver/value_sizes.h"
 
 namespace w3x {
 
 namespace {
 
 // The count follows the format version.
-constexpr std::size_t kCountOffset = 4;
+constexpr std::size_t kCountOffset = kIntBytes;
 
-// Fields 1-20: three texts of at least their zero byte and seventeen
-// four-byte values.
-constexpr std::size_t kMinCommonBytes = 3 + 17 * 4;
-// Fields 21-32: nine texts of at least their zero byte and three int32s.
-constexpr std::size_t kMinTailBytes = 9 + 3 * 4;
+// Fields 1-20: three texts, seven int32s and ten floats.
+constexpr std::size_t kMinCommonBytes = 3 * kMinTextBytes + 7 * kIntBytes + 10 * kFloatBytes;
+// Fields 21-32: nine texts and three int32s.
+constexpr std::size_t kMinTailBytes = 9 * kMinTextBytes + 3 * kIntBytes;
 // Field 33.
-constexpr std::size_t kVersion3FieldBytes = 4;
+constexpr std::size_t kVersion3FieldBytes = kIntBytes;
 
 SoundModel model;
 

@@ -1,7 +1,5 @@
 #include "terrain/terrain.h"
 
-#include <string_view>
-
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/record_checks.h"
@@ -10,15 +8,14 @@ namespace w3x {
 
 namespace {
 
-constexpr std::string_view kMagic = "W3E!";
+constexpr ObjectId kMagic = "W3E!";
 
-// A tileset id.
-constexpr std::size_t kTilesetIdBytes = 4;
-// Every editor before 2.0.3: ground height, water level, texture and flags
-// byte, texture details, cliff and layer byte.
-constexpr std::size_t kCornerBytes11 = 7;
+// Every editor before 2.0.3: ground height and water level (two int16, read
+// as one int32), texture and flags byte, texture details, cliff and layer
+// byte.
+constexpr std::size_t kCornerBytes11 = kIntBytes + 3 * kByteBytes;
 // 2.0.3: the texture and flags widened to a uint16.
-constexpr std::size_t kCornerBytes12 = 8;
+constexpr std::size_t kCornerBytes12 = kCornerBytes11 + kByteBytes;
 
 // Version 11's texture and flags byte.
 constexpr std::uint8_t kTextureMask11 = 0x0F;
@@ -37,17 +34,17 @@ std::size_t cornerBytes(std::int32_t version) {
     return version == kTerrainVersion12 ? kCornerBytes12 : kCornerBytes11;
 }
 
-void readTilesetIds(CStreamReader& stream, std::vector<std::string>& ids) {
-    readCountedList(stream, kTilesetIdBytes, ids, [&](std::string& id) { id = stream.readId(); });
+void readTilesetIds(CStreamReader& stream, std::vector<ObjectId>& ids) {
+    readCountedList(stream, kIdBytes, ids, [&](ObjectId& id) { id = readObjectId(stream); });
 }
 
-void writeTilesetIds(CStreamReader& stream, const std::vector<std::string>& ids) {
+void writeTilesetIds(CStreamReader& stream, const std::vector<ObjectId>& ids) {
     stream.writeInt(static_cast<std::int32_t>(ids.size()));
-    for (const std::string& id : ids) stream.writeId(id);
+    for (const ObjectId& id : ids) writeObjectId(stream, id);
 }
 
 void readHeader(CStreamReader& stream) {
-    if (stream.readId() != kMagic) corruptMapError();
+    if (readObjectId(stream) != kMagic) corruptMapError();
     model.version = stream.readInt();
     if (stream.fail() || !knownVersion(model.version)) corruptMapError();
     model.mainTileset = stream.readByte();
@@ -62,7 +59,7 @@ void readHeader(CStreamReader& stream) {
 }
 
 void writeHeader(CStreamReader& stream) {
-    stream.writeId(std::string(kMagic));
+    writeObjectId(stream, kMagic);
     stream.writeInt(kTerrainVersion11);
     stream.writeByte(model.mainTileset);
     stream.writeInt(model.customTilesets);

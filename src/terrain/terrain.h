@@ -38,10 +38,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
+#include "driver/value_sizes.h"
 
 namespace w3x {
 
@@ -52,7 +53,7 @@ inline constexpr std::int32_t kTerrainVersion12 = 12;
 
 // The version's int32 follows the 4-byte magic: where a survey reading only
 // the first bytes of the file finds it.
-inline constexpr std::size_t kTerrainVersionOffset = 4;
+inline constexpr std::size_t kTerrainVersionOffset = kIdBytes;
 
 // Ground tile types a version 11 corner can index (its texture is 4 bits),
 // which is also the most that 1.26's editor takes in the header's list.
@@ -80,8 +81,8 @@ struct TerrainModel {
     std::int32_t version = 0;  // as read
     std::uint8_t mainTileset = 0;
     std::int32_t customTilesets = 0;
-    std::vector<std::string> groundTilesets;  // 4-byte ids
-    std::vector<std::string> cliffTilesets;   // 4-byte ids
+    std::vector<ObjectId> groundTilesets;
+    std::vector<ObjectId> cliffTilesets;
     std::int32_t width = 0;                   // in corners
     std::int32_t height = 0;
     float centerOffsetX = 0.0f;

@@ -139,6 +139,21 @@ TEST(PlatformFiles, NonAnsiLongPathCopiedAndRenamedOverEarlierCopy) {
     EXPECT_FALSE(exists(temporary));
 }
 
+// The check report's look at the first bytes of a map, at a path only the
+// wide calls name: a part of the file, all of a shorter one, nothing of a
+// folder or of a file that is not there.
+TEST(PlatformFiles, FileStartOfANonAnsiLongPath) {
+    Scratch scratch;
+    const std::string folder = longFolder(scratch.dir());
+    const std::string map = folder + "/" + kMap;
+    writeBytes(map, kMapBytes);
+    EXPECT_EQ(platform::readFileStart(map, 4), "HM3W");
+    EXPECT_EQ(platform::readFileStart(map, kMapBytes.size() + 100), kMapBytes);
+    EXPECT_EQ(platform::readFileStart(map, 0), "");
+    EXPECT_EQ(platform::readFileStart(folder, 4), "");
+    EXPECT_EQ(platform::readFileStart(folder + "/" + kConverted, 4), "");
+}
+
 TEST(PlatformFiles, ConsoleTextOfANonAnsiPath) {
 #ifdef _WIN32
     // Windows-1251 has the Cyrillic letters; each character it lacks is one '?'.

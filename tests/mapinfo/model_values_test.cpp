@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_versions.h"
-#include "mapinfo/object_id.h"
 #include "mapinfo/small_list.h"
 
 namespace w3x {

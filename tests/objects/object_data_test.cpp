@@ -159,6 +159,19 @@ TEST_P(ObjectDataKinds, WithoutSkinFileSetHeadersDropped) {
     EXPECT_TRUE(bytesMatch(result.output, objectFile(2, mainTables(c))));
 }
 
+// The one reader and writer of the layout: a file comes back in the format
+// it was read in, byte for byte.
+TEST_P(ObjectDataKinds, WrittenBackInItsOwnFormat) {
+    const KindCase& c = GetParam();
+    for (const std::int32_t format : {2, 3}) {
+        const std::string file = objectFile(format, merged(mainTables(c), skinTables(c)));
+        CStreamReader stream(file + "behind the tables");
+        const ObjectDataFile data = readObjectData(stream, c.kind);
+        writeObjectData(stream, data);
+        EXPECT_TRUE(bytesMatch(stream.contents(), file)) << "format " << format;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjectDataKinds, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return info.param.name; });
 
