@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "check/report_messages.h"
+#include "check/report_text.h"
 #include "driver/console.h"
 #include "driver/cp1251.h"
 #include "driver/fatal_error.h"
@@ -28,100 +29,6 @@ namespace {
 
 namespace text = report_messages;
 
-// How many places (trigger names, script lines) a finding names before "…".
-constexpr std::size_t kPlacesShown = 5;
-
-// The pattern with each "{}" replaced by the next value.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string out;
-    auto value = values.begin();
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t mark = pattern.find("{}", at);
-        if (mark == std::string_view::npos || value == values.end()) break;
-        out.append(pattern.substr(at, mark - at));
-        out.append(*value++);
-        at = mark + 2;
-    }
-    out.append(pattern.substr(at));
-    return out;
-}
-
-std::string number(std::int32_t value) { return std::to_string(value); }
-std::string number(std::size_t value) { return std::to_string(value); }
-
-// Bits as "0x" and eight hexadecimal digits.
-std::string hexText(std::uint32_t bits) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex(8, '0');
-    for (int i = 7; i >= 0; --i, bits >>= 4) hex[static_cast<std::size_t>(i)] = digits[bits & 0xF];
-    return "0x" + hex;
-}
-
-// A version as the file states it: markers (the top bit set) in hexadecimal.
-std::string versionText(std::int32_t version) {
-    if (version >= 0) return std::to_string(version);
-    return hexText(static_cast<std::uint32_t>(version));
-}
-
-// A game version number (major * 100 + minor) as "1.32".
-std::string gameVersionText(std::int32_t gameVersion) {
-    return std::to_string(gameVersion / 100) + "." + std::to_string(gameVersion % 100);
-}
-
-// A text from the map (the editors save UTF-8) in the console's code page:
-// each character that Windows-1251 has becomes its byte, any other a
-// question mark. Bytes that are not UTF-8 are shown as they are.
-std::string forConsole(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                extra = 1;
-                cp = lead & 0x1F;
-            } else if ((lead & 0xF0) == 0xE0) {
-                extra = 2;
-                cp = lead & 0x0F;
-            } else if ((lead & 0xF8) == 0xF0) {
-                extra = 3;
-                cp = lead & 0x07;
-            } else {
-                return std::string(bytes);
-            }
-            if (i + extra >= bytes.size()) return std::string(bytes);
-            for (std::size_t k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(bytes[i + k]);
-                if ((next & 0xC0) != 0x80) return std::string(bytes);
-                cp = (cp << 6) | (next & 0x3F);
-            }
-        }
-        i += extra + 1;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        const auto* found = std::find(std::begin(cp1251::kUpperHalf), std::end(cp1251::kUpperHalf), cp);
-        const bool inCodePage = found != std::end(cp1251::kUpperHalf) && cp != 0xFFFD;
-        out += inCodePage ? static_cast<char>(0x80 + (found - std::begin(cp1251::kUpperHalf))) : '?';
-    }
-    return out;
-}
-
-// The first few of `places`, separated by commas, and "…" after them when
-// there are more.
-std::string firstPlaces(const std::vector<std::string>& places) {
-    std::string out;
-    for (std::size_t i = 0; i < places.size() && i < kPlacesShown; ++i) {
-        if (i > 0) out += ", ";
-        out += places[i];
-    }
-    if (places.size() > kPlacesShown) out += text::kMore.view();
-    return out;
-}
-
 // The distinct trigger names of the entries, in the order met, quoted.
 std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
@@ -129,7 +36,7 @@ std::string triggerNames(const std::vector<DisabledEntry>& entries) {
         // «name»; appended piece by piece, as GCC 12's -Wrestrict misjudges
         // a literal joined in front of a string at -O3.
         std::string quoted = "\xAB";
-        quoted += forConsole(entry.triggerName);
+        quoted += cp1251::fromUtf8(entry.triggerName);
         quoted += '\xBB';
         if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
     }
@@ -255,7 +162,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
     triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerVersionReadable, out);
     if (!triggers.converterStops.empty()) {
-        out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {forConsole(triggers.converterStops)}));
+        out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
     if (!triggers.disabled.empty()) {
         out.add(FindingTag::Information,
@@ -427,7 +334,7 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
     for (const script::ScriptFinding& finding : findings) {
         if (std::find(kinds.begin(), kinds.end(), finding.kind) == kinds.end()) continue;
         ++count;
-        const std::string name = forConsole(finding.name);
+        const std::string name = cp1251::fromUtf8(finding.name);
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         const std::string line = std::to_string(finding.line);
         if (std::find(lineNumbers.begin(), lineNumbers.end(), line) == lineNumbers.end()) lineNumbers.push_back(line);
@@ -555,7 +462,7 @@ std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
 }
 
 void printReport(const std::string& shownPath, const std::vector<Finding>& findings) {
-    printLine(fillIn(text::kHeader, {forConsole(shownPath)}));
+    printLine(fillIn(text::kHeader, {cp1251::fromUtf8(shownPath)}));
     for (const Finding& finding : findings) printLine(reportLine(finding));
 
     const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
@@ -692,7 +599,7 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
         if (!counts.doNothing.empty()) {
             std::vector<std::string> named;
             for (const auto& [name, count] : counts.doNothing) {
-                named.push_back(fillIn(text::kNameWithCount, {forConsole(name), number(count)}));
+                named.push_back(fillIn(text::kNameWithCount, {cp1251::fromUtf8(name), number(count)}));
             }
             printLine(fillIn(text::kFullDoNothing, {firstPlaces(named)}));
         }
@@ -701,7 +608,7 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
     if (remaining == 0) {
         printLine(text::kFullNothingLeft);
     } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(checkArguments)}));
+        printLine(fillIn(text::kFullRemaining, {number(remaining), cp1251::fromUtf8(checkArguments)}));
     }
     if (const std::optional<Finding> finding = hostingFinding(convertedMapBytes)) printLine(reportLine(*finding));
 }
