@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "check/report_messages.h"
 #include "check/report_text.h"
-#include "driver/console.h"
 #include "driver/cp1251.h"
-#include "driver/fatal_error.h"
-#include "driver/messages.h"
-#include "driver/platform.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"
@@ -416,16 +411,6 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
 
-// A map file too large for 1.26 to host in a multiplayer game.
-std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {
-    if (mapBytes <= kLargestHostableMapBytes) return std::nullopt;
-    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
-    return Finding{FindingTag::Warning,
-                   fillIn(text::kTooLargeToHost, {std::to_string(mapBytes),
-                                                  std::to_string(kLargestHostableMapBytes / kMegabyte),
-                                                  std::to_string(kLargestHostableMapBytes)})};
-}
-
 void fileFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.hm3wHeader) out.add(FindingTag::Warning, std::string(text::kNoHm3wHeader.view()));
     if (std::optional<Finding> finding = hostingFinding(survey.fileBytes)) {
@@ -456,31 +441,6 @@ std::string_view tagText(FindingTag tag) {
     return {};
 }
 
-std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
-    return static_cast<std::size_t>(
-        std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
-}
-
-void printReport(const std::string& shownPath, const std::vector<Finding>& findings) {
-    printLine(fillIn(text::kHeader, {cp1251::fromUtf8(shownPath)}));
-    for (const Finding& finding : findings) printLine(reportLine(finding));
-
-    const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
-    const std::size_t byFull = countOf(findings, FindingTag::FixedByFull);
-    const std::size_t remaining = countOf(findings, FindingTag::Error);
-    printLine(fillIn(text::kSummary, {number(byRun + byFull + remaining), number(byRun), number(byFull),
-                                      number(remaining), number(countOf(findings, FindingTag::Warning))}));
-    if (remaining > 0) {
-        printLine(text::kVerdictRemains);
-    } else if (byFull > 0) {
-        printLine(text::kVerdictFixedByFull);
-    } else if (byRun > 0) {
-        printLine(text::kVerdictFixedByRun);
-    } else {
-        printLine(text::kVerdictClean);
-    }
-}
-
 }  // namespace
 
 bool isError(FindingTag tag) {
@@ -509,108 +469,18 @@ std::string reportLine(const Finding& finding) {
     return line;
 }
 
-int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath) {
-    // The report is printed only once the whole map has been read, so that a
-    // map that cannot be read shows its message alone.
-    try {
-        // StormLib, asked to open a file that is not there, closes descriptor
-        // 0 on its way out (standard input, or whatever took its number); a
-        // file that cannot be read is refused before it gets that far.
-        if (platform::readFileStart(mapPath, 1).empty()) fatalError(messages::kOpenArchiveFailed);
-        const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
-        const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
-        const std::vector<Finding> findings = findingsOf(survey);
-        printReport(shownPath.empty() ? mapPath : shownPath, findings);
-        const bool errors =
-            std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
-        return errors ? kCheckErrorsFound : kCheckNothingFound;
-    } catch (const FatalError& error) {
-        printLine(error.message());
-    } catch (const std::exception&) {
-        printLine(messages::kUnexpectedFailure);
-    }
-    return kCheckMapUnreadable;
+std::size_t countTagged(const std::vector<Finding>& findings, FindingTag tag) {
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
 }
 
-FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
-    using script::FindingKind;
-    const auto count = [&plan](FindingKind kind) { return script::countFindings(plan, kind); };
-    FullConversionCounts counts;
-    counts.jassScript = true;
-    counts.callsRewritten = count(FindingKind::SkinNativeReplaced);
-    counts.statementsRemoved = count(FindingKind::PriorityCallRemoved);
-    counts.missingCallsCommented = count(FindingKind::MissingCallCommented);
-    counts.argumentCallsCommented = count(FindingKind::ArgumentCallCommented);
-    counts.setupCallsCommented = count(FindingKind::SetupSlotCallCommented);
-    counts.countsLowered = count(FindingKind::SetupCountLowered);
-    counts.standInFunctionUses = count(FindingKind::StandInFunctionUsed);
-    counts.standInGlobals = plan.standInGlobals.size();
-    counts.standInGlobalUses = count(FindingKind::StandInGlobalUsed);
-    counts.typeUses = count(FindingKind::TypeWrittenAsHandle);
-    counts.groupResults = count(FindingKind::GroupResultRedirected);
-    counts.initialValuesNeutral = count(FindingKind::InitialValueNeutral);
-    // The group stand-ins answer exactly; the others neutrally.
-    counts.standInFunctions = static_cast<std::size_t>(
-        std::count_if(plan.standInFunctions.begin(), plan.standInFunctions.end(),
-                      [](const std::string& name) { return !script::isGroupStandIn(name); }));
-    std::vector<std::string> types;
-    for (const script::ScriptFinding& finding : plan.findings) {
-        if (finding.kind == FindingKind::TypeWrittenAsHandle) {
-            if (std::find(types.begin(), types.end(), finding.name) == types.end()) types.push_back(finding.name);
-            continue;
-        }
-        // What a commented call did, and what a neutral answer serves.
-        const bool doesNothing = finding.kind == FindingKind::MissingCallCommented ||
-                                 finding.kind == FindingKind::ArgumentCallCommented ||
-                                 finding.kind == FindingKind::StandInFunctionUsed ||
-                                 finding.kind == FindingKind::StandInGlobalUsed ||
-                                 finding.kind == FindingKind::InitialValueNeutral;
-        if (!doesNothing) continue;
-        auto known = std::find_if(counts.doNothing.begin(), counts.doNothing.end(),
-                                  [&](const auto& named) { return named.first == finding.name; });
-        if (known == counts.doNothing.end()) {
-            counts.doNothing.emplace_back(finding.name, 1);
-        } else {
-            ++known->second;
-        }
-    }
-    counts.typesAsHandle = types.size();
-    return counts;
-}
-
-void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
-                      const std::string& checkArguments, std::uintmax_t convertedMapBytes) {
-    if (hasLuaScript(inputSurvey)) {
-        printLine(text::kFullLua);
-    } else if (!counts.jassScript) {
-        printLine(text::kFullNoScript);
-    } else {
-        printLine(fillIn(text::kFullRewritten, {number(counts.callsRewritten)}));
-        printLine(fillIn(text::kFullRemoved, {number(counts.statementsRemoved)}));
-        printLine(fillIn(text::kFullMissingCalls, {number(counts.missingCallsCommented)}));
-        printLine(fillIn(text::kFullArgumentCalls, {number(counts.argumentCallsCommented)}));
-        printLine(fillIn(text::kFullSetupCalls, {number(counts.setupCallsCommented)}));
-        printLine(fillIn(text::kFullLowered, {number(counts.countsLowered)}));
-        printLine(fillIn(text::kFullStandIns, {number(counts.standInFunctions), number(counts.standInFunctionUses),
-                                                number(counts.standInGlobals), number(counts.standInGlobalUses)}));
-        printLine(fillIn(text::kFullTypesAsHandle, {number(counts.typesAsHandle), number(counts.typeUses)}));
-        printLine(fillIn(text::kFullGroupResults, {number(counts.groupResults)}));
-        printLine(fillIn(text::kFullInitialValues, {number(counts.initialValuesNeutral)}));
-        if (!counts.doNothing.empty()) {
-            std::vector<std::string> named;
-            for (const auto& [name, count] : counts.doNothing) {
-                named.push_back(fillIn(text::kNameWithCount, {cp1251::fromUtf8(name), number(count)}));
-            }
-            printLine(fillIn(text::kFullDoNothing, {firstPlaces(named)}));
-        }
-    }
-    const std::size_t remaining = countOf(findingsOf(inputSurvey), FindingTag::Error);
-    if (remaining == 0) {
-        printLine(text::kFullNothingLeft);
-    } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), cp1251::fromUtf8(checkArguments)}));
-    }
-    if (const std::optional<Finding> finding = hostingFinding(convertedMapBytes)) printLine(reportLine(*finding));
+std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {
+    if (mapBytes <= kLargestHostableMapBytes) return std::nullopt;
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    return Finding{FindingTag::Warning,
+                   fillIn(text::kTooLargeToHost, {std::to_string(mapBytes),
+                                                  std::to_string(kLargestHostableMapBytes / kMegabyte),
+                                                  std::to_string(kLargestHostableMapBytes)})};
 }
 
 }  // namespace w3x

@@ -3,20 +3,20 @@
 // printed.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <StormLib.h>
 
-#include <cstdio>
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "check/check_fixtures.h"
+#include "check/check_map.h"
 #include "check/check_report.h"
+#include "check/full_summary.h"
 #include "mapinfo/map_info.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
@@ -38,29 +38,19 @@ struct Checked {
     std::string output;  // standard output as printed, Windows-1251
 };
 
-// Runs checkMap with standard output sent to a file, and takes what it printed.
+// A printer that collects the lines in `output`, each with the line end
+// the console gives it.
+LinePrinter collecting(std::string& output) {
+    return [&output](std::string_view line) {
+        output.append(line);
+        output += '\n';
+    };
+}
+
+// Runs checkMap and takes the lines it printed.
 Checked checkCapturing(const std::string& path, bool catalogues, const std::string& shownPath = {}) {
-    std::fflush(stdout);
-    char name[] = "/tmp/w3x126-check-XXXXXX";
-    // Both descriptors above the standard ones: with standard input closed,
-    // either could otherwise be descriptor 0, which StormLib closes when the
-    // file it is asked to open as an archive is missing.
-    const int made = ::mkstemp(name);
-    ::unlink(name);
-    const int fd = ::fcntl(made, F_DUPFD, 3);
-    ::close(made);
-    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
-    ::dup2(fd, STDOUT_FILENO);
     Checked result;
-    result.status = checkMap(path, catalogues, shownPath);
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    ::lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
+    result.status = checkMap(path, catalogues, shownPath, collecting(result.output));
     return result;
 }
 
@@ -680,24 +670,11 @@ TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
 namespace w3x::testing {
 namespace {
 
-// What printFullSummary prints, captured as checkCapturing does.
+// What printFullSummary prints.
 std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts,
                         std::uintmax_t convertedBytes = 0) {
-    std::fflush(stdout);
-    char name[] = "/tmp/w3x126-summary-XXXXXX";
-    const int made = ::mkstemp(name);
-    ::unlink(name);
-    const int fd = ::fcntl(made, F_DUPFD, 3);
-    ::close(made);
-    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
-    ::dup2(fd, STDOUT_FILENO);
-    printFullSummary(input, counts, "m_CONVERTED.w3x", convertedBytes);
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    std::string output(4096, '\0');
-    output.resize(static_cast<std::size_t>(::pread(fd, output.data(), output.size(), 0)));
-    ::close(fd);
+    std::string output;
+    printFullSummary(input, counts, "m_CONVERTED.w3x", convertedBytes, collecting(output));
     return output;
 }
 
