@@ -350,6 +350,22 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
     return true;
 }
 
+// The tag of a script finding, from where the rewrite puts its kind: what
+// the rewrite changes is the full conversion's to fix.
+FindingTag scriptFindingTag(script::FindingKind kind) {
+    switch (script::findingClass(kind)) {
+        case script::FindingClass::Fixed:
+            return FindingTag::FixedByFull;
+        case script::FindingClass::Error:
+            return FindingTag::Error;
+        case script::FindingClass::Warning:
+            return FindingTag::Warning;
+        case script::FindingClass::Information:
+            return FindingTag::Information;
+    }
+    return FindingTag::Warning;
+}
+
 void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (survey.script.luaEntry) {
         out.add(FindingTag::Error, std::string(text::kLuaEntry.view()));
@@ -370,31 +386,32 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     using Shape = ScriptLineShape;
     struct Kind {
         FindingKind kind;
-        FindingTag tag;
         std::string_view pattern;
         ScriptLineShape shape;
     };
     const Kind kinds[] = {
-        {FindingKind::SkinNativeReplaced, FindingTag::FixedByFull, text::kSkinNatives, Shape::Names},
-        {FindingKind::PriorityCallRemoved, FindingTag::FixedByFull, text::kPriorityCalls, Shape::Names},
-        {FindingKind::MissingCallCommented, FindingTag::FixedByFull, text::kMissingCalls, Shape::Names},
-        {FindingKind::ArgumentCallCommented, FindingTag::FixedByFull, text::kArgumentCalls, Shape::Names},
-        {FindingKind::SetupSlotCallCommented, FindingTag::FixedByFull, text::kSetupCallsOfSlotsAbove11, Shape::Names},
-        {FindingKind::SetupCountLowered, FindingTag::FixedByFull, text::kSetupCountsAbove12, Shape::Names},
-        {FindingKind::StandInFunctionUsed, FindingTag::FixedByFull, text::kStandInFunctions, Shape::Names},
-        {FindingKind::StandInGlobalUsed, FindingTag::FixedByFull, text::kStandInGlobals, Shape::Names},
-        {FindingKind::TypeWrittenAsHandle, FindingTag::FixedByFull, text::kTypesAsHandle, Shape::Names},
-        {FindingKind::GroupResultRedirected, FindingTag::FixedByFull, text::kGroupResultsUsed, Shape::Names},
-        {FindingKind::InitialValueNeutral, FindingTag::FixedByFull, text::kInitialValuesNeutral, Shape::Names},
-        {FindingKind::RemainderOperator, FindingTag::Error, text::kRemainderOperator, Shape::Count},
-        {FindingKind::UnparsableLine, FindingTag::Error, text::kUnparsableLines, Shape::Count},
-        {FindingKind::NeutralStandInUsed, FindingTag::Warning, text::kNeutralStandIns, Shape::UsesOfNames},
-        {FindingKind::ExactStandInUsed, FindingTag::Information, text::kExactStandIns, Shape::Names},
-        {FindingKind::PlayerLiteralOutsideSetup, FindingTag::Warning, text::kPlayerLiterals, Shape::Names},
+        {FindingKind::SkinNativeReplaced, text::kSkinNatives, Shape::Names},
+        {FindingKind::PriorityCallRemoved, text::kPriorityCalls, Shape::Names},
+        {FindingKind::MissingCallCommented, text::kMissingCalls, Shape::Names},
+        {FindingKind::ArgumentCallCommented, text::kArgumentCalls, Shape::Names},
+        {FindingKind::SetupSlotCallCommented, text::kSetupCallsOfSlotsAbove11, Shape::Names},
+        {FindingKind::SetupCountLowered, text::kSetupCountsAbove12, Shape::Names},
+        {FindingKind::StandInFunctionUsed, text::kStandInFunctions, Shape::Names},
+        {FindingKind::StandInGlobalUsed, text::kStandInGlobals, Shape::Names},
+        {FindingKind::TypeWrittenAsHandle, text::kTypesAsHandle, Shape::Names},
+        {FindingKind::GroupResultRedirected, text::kGroupResultsUsed, Shape::Names},
+        {FindingKind::InitialValueNeutral, text::kInitialValuesNeutral, Shape::Names},
+        {FindingKind::RemainderOperator, text::kRemainderOperator, Shape::Count},
+        {FindingKind::UnparsableLine, text::kUnparsableLines, Shape::Count},
+        {FindingKind::NeutralStandInUsed, text::kNeutralStandIns, Shape::UsesOfNames},
+        {FindingKind::ExactStandInUsed, text::kExactStandIns, Shape::Names},
+        {FindingKind::PlayerLiteralOutsideSetup, text::kPlayerLiterals, Shape::Names},
     };
     bool any = false;
     for (const Kind& kind : kinds) {
-        any = scriptFinding(entry, findings, {kind.kind}, kind.tag, kind.pattern, kind.shape, out) || any;
+        any = scriptFinding(entry, findings, {kind.kind}, scriptFindingTag(kind.kind), kind.pattern, kind.shape,
+                            out) ||
+              any;
     }
     // Setup of slots the map information no longer has: only a full
     // conversion of the original map brings the script in line.

@@ -20,6 +20,7 @@
 #include "mapinfo/map_info.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
+#include "script/script_rewrite.h"
 #include "sounds/sounds.h"
 #include "support/end_to_end.h"
 #include "terrain/terrain.h"
@@ -189,6 +190,13 @@ fx::MapInfoFile mapInfoOfFormat(std::int32_t format, std::int32_t editor, std::i
     return file;
 }
 
+// The script of script132 as a full conversion writes it: its stand-ins
+// declared, their uses the report's to name.
+std::vector<ArchiveEntry> mapWithAFullConversionsScript() {
+    const std::string script = fx::script132();
+    return map126With("war3map.j", script::applyScriptPlan(script, script::planScript(script, {})));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Check, Findings,
     ::testing::Values(
@@ -318,6 +326,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "[ИСПРАВИТ --full] Scripts\\war3map.j: вызовы функций, которых нет в 1.26 (BlzFrameSetVisible): 1 "
                     "(строки 2); --full закомментирует эти строки"},
+        // What the full conversion's stand-ins leave: a warning for the
+        // neutral answers, information for the exact group results.
+        FindingCase{"NeutralStandInsOfAFullConversion", mapWithAFullConversionsScript, 1,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: имена, которых нет в 1.26, отвечают нейтральным значением заглушек "
+                    "--full: использований 2, имён 2 (BlzGetOriginFrame, ORIGIN_FRAME_GAME_UI; строки 20); то, чему "
+                    "они служат, в 1.26 не работает"},
+        FindingCase{"ExactStandInsOfAFullConversion", mapWithAFullConversionsScript, 1,
+                    "[СВЕДЕНИЯ] war3map.j: вызовы замен GroupAddUnit_1_26: 1 (строки 18); они отвечают так же, как "
+                    "GroupAddUnit и GroupRemoveUnit в 1.32"},
         FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
                     "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
                     "берёт название карты и число игроков",
