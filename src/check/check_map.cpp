@@ -9,6 +9,7 @@
 #include "check/report_text.h"
 #include "driver/archive.h"
 #include "driver/cp1251.h"
+#include "driver/failure_report.h"
 #include "driver/messages.h"
 #include "driver/platform.h"
 

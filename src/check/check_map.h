@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/fatal_error.h"
+#include "driver/console.h"
 
 namespace w3x {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "check/map_survey.h"
-#include "driver/fatal_error.h"
+#include "driver/console.h"
 #include "script/script_rewrite.h"
 
 namespace w3x {

@@ -8,14 +8,8 @@
 // target or a test catches FatalError to observe the message instead.
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <string>
 #include <string_view>
-
-#include "driver/console.h"
-#include "driver/messages.h"
-#include "driver/platform.h"
 
 namespace w3x {
 
@@ -38,28 +32,5 @@ private:
 // "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!",
 // the message for a map whose data cannot be what it claims to be.
 [[noreturn]] void corruptMapError();
-
-// Where lines of console text go, one call a line without its line end: the
-// console's printLine, or whatever a caller collects them in.
-using LinePrinter = std::function<void(std::string_view line)>;
-
-// Runs `step` and turns whatever stops it into its console line, given to
-// `print`: the message of a failure the tool expects, the general message
-// for a standard exception. An interruption ends the process, with
-// everything the step held released. False when the step was stopped.
-template <typename Step>
-bool reportingFailures(Step&& step, const LinePrinter& print = printLine) {
-    try {
-        step();
-        return true;
-    } catch (const FatalError& error) {
-        print(error.message());
-    } catch (const std::exception&) {
-        print(messages::kUnexpectedFailure);
-    } catch (const platform::Interrupted&) {
-        platform::exitInterrupted();
-    }
-    return false;
-}
 
 }  // namespace w3x

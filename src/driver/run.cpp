@@ -11,6 +11,7 @@
 #include "check/check_map.h"
 #include "driver/archive.h"
 #include "driver/console.h"
+#include "driver/failure_report.h"
 #include "driver/fatal_error.h"
 #include "driver/full_conversion.h"
 #include "driver/map_file_kind.h"
