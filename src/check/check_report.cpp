@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "check/report_messages.h"
-#include "driver/console.h"
+#include "check/report_text.h"
 #include "driver/cp1251.h"
-#include "driver/fatal_error.h"
-#include "driver/messages.h"
-#include "driver/platform.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"
@@ -28,100 +24,6 @@ namespace {
 
 namespace text = report_messages;
 
-// How many places (trigger names, script lines) a finding names before "…".
-constexpr std::size_t kPlacesShown = 5;
-
-// The pattern with each "{}" replaced by the next value.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string out;
-    auto value = values.begin();
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t mark = pattern.find("{}", at);
-        if (mark == std::string_view::npos || value == values.end()) break;
-        out.append(pattern.substr(at, mark - at));
-        out.append(*value++);
-        at = mark + 2;
-    }
-    out.append(pattern.substr(at));
-    return out;
-}
-
-std::string number(std::int32_t value) { return std::to_string(value); }
-std::string number(std::size_t value) { return std::to_string(value); }
-
-// Bits as "0x" and eight hexadecimal digits.
-std::string hexText(std::uint32_t bits) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex(8, '0');
-    for (int i = 7; i >= 0; --i, bits >>= 4) hex[static_cast<std::size_t>(i)] = digits[bits & 0xF];
-    return "0x" + hex;
-}
-
-// A version as the file states it: markers (the top bit set) in hexadecimal.
-std::string versionText(std::int32_t version) {
-    if (version >= 0) return std::to_string(version);
-    return hexText(static_cast<std::uint32_t>(version));
-}
-
-// A game version number (major * 100 + minor) as "1.32".
-std::string gameVersionText(std::int32_t gameVersion) {
-    return std::to_string(gameVersion / 100) + "." + std::to_string(gameVersion % 100);
-}
-
-// A text from the map (the editors save UTF-8) in the console's code page:
-// each character that Windows-1251 has becomes its byte, any other a
-// question mark. Bytes that are not UTF-8 are shown as they are.
-std::string forConsole(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                extra = 1;
-                cp = lead & 0x1F;
-            } else if ((lead & 0xF0) == 0xE0) {
-                extra = 2;
-                cp = lead & 0x0F;
-            } else if ((lead & 0xF8) == 0xF0) {
-                extra = 3;
-                cp = lead & 0x07;
-            } else {
-                return std::string(bytes);
-            }
-            if (i + extra >= bytes.size()) return std::string(bytes);
-            for (std::size_t k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(bytes[i + k]);
-                if ((next & 0xC0) != 0x80) return std::string(bytes);
-                cp = (cp << 6) | (next & 0x3F);
-            }
-        }
-        i += extra + 1;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        const auto* found = std::find(std::begin(cp1251::kUpperHalf), std::end(cp1251::kUpperHalf), cp);
-        const bool inCodePage = found != std::end(cp1251::kUpperHalf) && cp != 0xFFFD;
-        out += inCodePage ? static_cast<char>(0x80 + (found - std::begin(cp1251::kUpperHalf))) : '?';
-    }
-    return out;
-}
-
-// The first few of `places`, separated by commas, and "…" after them when
-// there are more.
-std::string firstPlaces(const std::vector<std::string>& places) {
-    std::string out;
-    for (std::size_t i = 0; i < places.size() && i < kPlacesShown; ++i) {
-        if (i > 0) out += ", ";
-        out += places[i];
-    }
-    if (places.size() > kPlacesShown) out += text::kMore.view();
-    return out;
-}
-
 // The distinct trigger names of the entries, in the order met, quoted.
 std::string triggerNames(const std::vector<DisabledEntry>& entries) {
     std::vector<std::string> names;
@@ -129,7 +31,7 @@ std::string triggerNames(const std::vector<DisabledEntry>& entries) {
         // «name»; appended piece by piece, as GCC 12's -Wrestrict misjudges
         // a literal joined in front of a string at -O3.
         std::string quoted = "\xAB";
-        quoted += forConsole(entry.triggerName);
+        quoted += cp1251::fromUtf8(entry.triggerName);
         quoted += '\xBB';
         if (std::find(names.begin(), names.end(), quoted) == names.end()) names.push_back(quoted);
     }
@@ -255,7 +157,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
     triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerVersionReadable, out);
     if (!triggers.converterStops.empty()) {
-        out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {forConsole(triggers.converterStops)}));
+        out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
     if (!triggers.disabled.empty()) {
         out.add(FindingTag::Information,
@@ -427,7 +329,7 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
     for (const script::ScriptFinding& finding : findings) {
         if (std::find(kinds.begin(), kinds.end(), finding.kind) == kinds.end()) continue;
         ++count;
-        const std::string name = forConsole(finding.name);
+        const std::string name = cp1251::fromUtf8(finding.name);
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         const std::string line = std::to_string(finding.line);
         if (std::find(lineNumbers.begin(), lineNumbers.end(), line) == lineNumbers.end()) lineNumbers.push_back(line);
@@ -446,6 +348,22 @@ bool scriptFinding(const std::string& entry, const std::vector<script::ScriptFin
             break;
     }
     return true;
+}
+
+// The tag of a script finding, from where the rewrite puts its kind: what
+// the rewrite changes is the full conversion's to fix.
+FindingTag scriptFindingTag(script::FindingKind kind) {
+    switch (script::findingClass(kind)) {
+        case script::FindingClass::Fixed:
+            return FindingTag::FixedByFull;
+        case script::FindingClass::Error:
+            return FindingTag::Error;
+        case script::FindingClass::Warning:
+            return FindingTag::Warning;
+        case script::FindingClass::Information:
+            return FindingTag::Information;
+    }
+    return FindingTag::Warning;
 }
 
 void scriptFindings(const MapSurvey& survey, Findings& out) {
@@ -468,31 +386,32 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     using Shape = ScriptLineShape;
     struct Kind {
         FindingKind kind;
-        FindingTag tag;
         std::string_view pattern;
         ScriptLineShape shape;
     };
     const Kind kinds[] = {
-        {FindingKind::SkinNativeReplaced, FindingTag::FixedByFull, text::kSkinNatives, Shape::Names},
-        {FindingKind::PriorityCallRemoved, FindingTag::FixedByFull, text::kPriorityCalls, Shape::Names},
-        {FindingKind::MissingCallCommented, FindingTag::FixedByFull, text::kMissingCalls, Shape::Names},
-        {FindingKind::ArgumentCallCommented, FindingTag::FixedByFull, text::kArgumentCalls, Shape::Names},
-        {FindingKind::SetupSlotCallCommented, FindingTag::FixedByFull, text::kSetupCallsOfSlotsAbove11, Shape::Names},
-        {FindingKind::SetupCountLowered, FindingTag::FixedByFull, text::kSetupCountsAbove12, Shape::Names},
-        {FindingKind::StandInFunctionUsed, FindingTag::FixedByFull, text::kStandInFunctions, Shape::Names},
-        {FindingKind::StandInGlobalUsed, FindingTag::FixedByFull, text::kStandInGlobals, Shape::Names},
-        {FindingKind::TypeWrittenAsHandle, FindingTag::FixedByFull, text::kTypesAsHandle, Shape::Names},
-        {FindingKind::GroupResultRedirected, FindingTag::FixedByFull, text::kGroupResultsUsed, Shape::Names},
-        {FindingKind::InitialValueNeutral, FindingTag::FixedByFull, text::kInitialValuesNeutral, Shape::Names},
-        {FindingKind::RemainderOperator, FindingTag::Error, text::kRemainderOperator, Shape::Count},
-        {FindingKind::UnparsableLine, FindingTag::Error, text::kUnparsableLines, Shape::Count},
-        {FindingKind::NeutralStandInUsed, FindingTag::Warning, text::kNeutralStandIns, Shape::UsesOfNames},
-        {FindingKind::ExactStandInUsed, FindingTag::Information, text::kExactStandIns, Shape::Names},
-        {FindingKind::PlayerLiteralOutsideSetup, FindingTag::Warning, text::kPlayerLiterals, Shape::Names},
+        {FindingKind::SkinNativeReplaced, text::kSkinNatives, Shape::Names},
+        {FindingKind::PriorityCallRemoved, text::kPriorityCalls, Shape::Names},
+        {FindingKind::MissingCallCommented, text::kMissingCalls, Shape::Names},
+        {FindingKind::ArgumentCallCommented, text::kArgumentCalls, Shape::Names},
+        {FindingKind::SetupSlotCallCommented, text::kSetupCallsOfSlotsAbove11, Shape::Names},
+        {FindingKind::SetupCountLowered, text::kSetupCountsAbove12, Shape::Names},
+        {FindingKind::StandInFunctionUsed, text::kStandInFunctions, Shape::Names},
+        {FindingKind::StandInGlobalUsed, text::kStandInGlobals, Shape::Names},
+        {FindingKind::TypeWrittenAsHandle, text::kTypesAsHandle, Shape::Names},
+        {FindingKind::GroupResultRedirected, text::kGroupResultsUsed, Shape::Names},
+        {FindingKind::InitialValueNeutral, text::kInitialValuesNeutral, Shape::Names},
+        {FindingKind::RemainderOperator, text::kRemainderOperator, Shape::Count},
+        {FindingKind::UnparsableLine, text::kUnparsableLines, Shape::Count},
+        {FindingKind::NeutralStandInUsed, text::kNeutralStandIns, Shape::UsesOfNames},
+        {FindingKind::ExactStandInUsed, text::kExactStandIns, Shape::Names},
+        {FindingKind::PlayerLiteralOutsideSetup, text::kPlayerLiterals, Shape::Names},
     };
     bool any = false;
     for (const Kind& kind : kinds) {
-        any = scriptFinding(entry, findings, {kind.kind}, kind.tag, kind.pattern, kind.shape, out) || any;
+        any = scriptFinding(entry, findings, {kind.kind}, scriptFindingTag(kind.kind), kind.pattern, kind.shape,
+                            out) ||
+              any;
     }
     // Setup of slots the map information no longer has: only a full
     // conversion of the original map brings the script in line.
@@ -507,16 +426,6 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
                         text::kPlayerLiterals, Shape::Names, out) ||
           any;
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
-}
-
-// A map file too large for 1.26 to host in a multiplayer game.
-std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {
-    if (mapBytes <= kLargestHostableMapBytes) return std::nullopt;
-    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
-    return Finding{FindingTag::Warning,
-                   fillIn(text::kTooLargeToHost, {std::to_string(mapBytes),
-                                                  std::to_string(kLargestHostableMapBytes / kMegabyte),
-                                                  std::to_string(kLargestHostableMapBytes)})};
 }
 
 void fileFindings(const MapSurvey& survey, Findings& out) {
@@ -549,31 +458,6 @@ std::string_view tagText(FindingTag tag) {
     return {};
 }
 
-std::size_t countOf(const std::vector<Finding>& findings, FindingTag tag) {
-    return static_cast<std::size_t>(
-        std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
-}
-
-void printReport(const std::string& shownPath, const std::vector<Finding>& findings) {
-    printLine(fillIn(text::kHeader, {forConsole(shownPath)}));
-    for (const Finding& finding : findings) printLine(reportLine(finding));
-
-    const std::size_t byRun = countOf(findings, FindingTag::FixedByRun);
-    const std::size_t byFull = countOf(findings, FindingTag::FixedByFull);
-    const std::size_t remaining = countOf(findings, FindingTag::Error);
-    printLine(fillIn(text::kSummary, {number(byRun + byFull + remaining), number(byRun), number(byFull),
-                                      number(remaining), number(countOf(findings, FindingTag::Warning))}));
-    if (remaining > 0) {
-        printLine(text::kVerdictRemains);
-    } else if (byFull > 0) {
-        printLine(text::kVerdictFixedByFull);
-    } else if (byRun > 0) {
-        printLine(text::kVerdictFixedByRun);
-    } else {
-        printLine(text::kVerdictClean);
-    }
-}
-
 }  // namespace
 
 bool isError(FindingTag tag) {
@@ -602,108 +486,18 @@ std::string reportLine(const Finding& finding) {
     return line;
 }
 
-int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::string& shownPath) {
-    // The report is printed only once the whole map has been read, so that a
-    // map that cannot be read shows its message alone.
-    try {
-        // StormLib, asked to open a file that is not there, closes descriptor
-        // 0 on its way out (standard input, or whatever took its number); a
-        // file that cannot be read is refused before it gets that far.
-        if (platform::readFileStart(mapPath, 1).empty()) fatalError(messages::kOpenArchiveFailed);
-        const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
-        const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
-        const std::vector<Finding> findings = findingsOf(survey);
-        printReport(shownPath.empty() ? mapPath : shownPath, findings);
-        const bool errors =
-            std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
-        return errors ? kCheckErrorsFound : kCheckNothingFound;
-    } catch (const FatalError& error) {
-        printLine(error.message());
-    } catch (const std::exception&) {
-        printLine(messages::kUnexpectedFailure);
-    }
-    return kCheckMapUnreadable;
+std::size_t countTagged(const std::vector<Finding>& findings, FindingTag tag) {
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
 }
 
-FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
-    using script::FindingKind;
-    const auto count = [&plan](FindingKind kind) { return script::countFindings(plan, kind); };
-    FullConversionCounts counts;
-    counts.jassScript = true;
-    counts.callsRewritten = count(FindingKind::SkinNativeReplaced);
-    counts.statementsRemoved = count(FindingKind::PriorityCallRemoved);
-    counts.missingCallsCommented = count(FindingKind::MissingCallCommented);
-    counts.argumentCallsCommented = count(FindingKind::ArgumentCallCommented);
-    counts.setupCallsCommented = count(FindingKind::SetupSlotCallCommented);
-    counts.countsLowered = count(FindingKind::SetupCountLowered);
-    counts.standInFunctionUses = count(FindingKind::StandInFunctionUsed);
-    counts.standInGlobals = plan.standInGlobals.size();
-    counts.standInGlobalUses = count(FindingKind::StandInGlobalUsed);
-    counts.typeUses = count(FindingKind::TypeWrittenAsHandle);
-    counts.groupResults = count(FindingKind::GroupResultRedirected);
-    counts.initialValuesNeutral = count(FindingKind::InitialValueNeutral);
-    // The group stand-ins answer exactly; the others neutrally.
-    counts.standInFunctions = static_cast<std::size_t>(
-        std::count_if(plan.standInFunctions.begin(), plan.standInFunctions.end(),
-                      [](const std::string& name) { return !script::isGroupStandIn(name); }));
-    std::vector<std::string> types;
-    for (const script::ScriptFinding& finding : plan.findings) {
-        if (finding.kind == FindingKind::TypeWrittenAsHandle) {
-            if (std::find(types.begin(), types.end(), finding.name) == types.end()) types.push_back(finding.name);
-            continue;
-        }
-        // What a commented call did, and what a neutral answer serves.
-        const bool doesNothing = finding.kind == FindingKind::MissingCallCommented ||
-                                 finding.kind == FindingKind::ArgumentCallCommented ||
-                                 finding.kind == FindingKind::StandInFunctionUsed ||
-                                 finding.kind == FindingKind::StandInGlobalUsed ||
-                                 finding.kind == FindingKind::InitialValueNeutral;
-        if (!doesNothing) continue;
-        auto known = std::find_if(counts.doNothing.begin(), counts.doNothing.end(),
-                                  [&](const auto& named) { return named.first == finding.name; });
-        if (known == counts.doNothing.end()) {
-            counts.doNothing.emplace_back(finding.name, 1);
-        } else {
-            ++known->second;
-        }
-    }
-    counts.typesAsHandle = types.size();
-    return counts;
-}
-
-void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& counts,
-                      const std::string& checkArguments, std::uintmax_t convertedMapBytes) {
-    if (hasLuaScript(inputSurvey)) {
-        printLine(text::kFullLua);
-    } else if (!counts.jassScript) {
-        printLine(text::kFullNoScript);
-    } else {
-        printLine(fillIn(text::kFullRewritten, {number(counts.callsRewritten)}));
-        printLine(fillIn(text::kFullRemoved, {number(counts.statementsRemoved)}));
-        printLine(fillIn(text::kFullMissingCalls, {number(counts.missingCallsCommented)}));
-        printLine(fillIn(text::kFullArgumentCalls, {number(counts.argumentCallsCommented)}));
-        printLine(fillIn(text::kFullSetupCalls, {number(counts.setupCallsCommented)}));
-        printLine(fillIn(text::kFullLowered, {number(counts.countsLowered)}));
-        printLine(fillIn(text::kFullStandIns, {number(counts.standInFunctions), number(counts.standInFunctionUses),
-                                                number(counts.standInGlobals), number(counts.standInGlobalUses)}));
-        printLine(fillIn(text::kFullTypesAsHandle, {number(counts.typesAsHandle), number(counts.typeUses)}));
-        printLine(fillIn(text::kFullGroupResults, {number(counts.groupResults)}));
-        printLine(fillIn(text::kFullInitialValues, {number(counts.initialValuesNeutral)}));
-        if (!counts.doNothing.empty()) {
-            std::vector<std::string> named;
-            for (const auto& [name, count] : counts.doNothing) {
-                named.push_back(fillIn(text::kNameWithCount, {forConsole(name), number(count)}));
-            }
-            printLine(fillIn(text::kFullDoNothing, {firstPlaces(named)}));
-        }
-    }
-    const std::size_t remaining = countOf(findingsOf(inputSurvey), FindingTag::Error);
-    if (remaining == 0) {
-        printLine(text::kFullNothingLeft);
-    } else {
-        printLine(fillIn(text::kFullRemaining, {number(remaining), forConsole(checkArguments)}));
-    }
-    if (const std::optional<Finding> finding = hostingFinding(convertedMapBytes)) printLine(reportLine(*finding));
+std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {
+    if (mapBytes <= kLargestHostableMapBytes) return std::nullopt;
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    return Finding{FindingTag::Warning,
+                   fillIn(text::kTooLargeToHost, {std::to_string(mapBytes),
+                                                  std::to_string(kLargestHostableMapBytes / kMegabyte),
+                                                  std::to_string(kLargestHostableMapBytes)})};
 }
 
 }  // namespace w3x

@@ -3,7 +3,7 @@
 // The texts of the check report (--check) and of the full conversion's
 // summary, in the style of driver/messages.h: readable UTF-8 here, turned
 // into Windows-1251 bytes while compiling. "{}" marks where a value goes, in
-// order (see fillIn in check_report.cpp); values that come from the map
+// order (see fillIn in report_text.h); values that come from the map
 // (entry names, trigger names, function names) are byte strings of their own.
 
 #include "driver/cp1251.h"

@@ -2,6 +2,17 @@
 
 namespace w3x::cp1251 {
 
+std::string fromUtf8(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Character character = decodeUtf8(utf8, i);
+        if (character.length == 0) return std::string(utf8);
+        out += byteOf(character.codePoint).value_or('?');
+        i += character.length;
+    }
+    return out;
+}
+
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

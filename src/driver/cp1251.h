@@ -4,8 +4,11 @@
 // written in UTF-8 in the source and turned into Windows-1251 bytes while
 // compiling, so the program only ever holds the bytes it prints; a character
 // that the code page lacks is a compile error, not a question mark at run time.
+// Texts that come from a map are turned into the code page while running,
+// by the same reading of UTF-8.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,44 +45,77 @@ struct Text {
     constexpr operator std::string_view() const { return view(); }
 };
 
-consteval char encodeCodePoint(char32_t cp) {
+// The byte of a code point in the code page, or nothing when the code page
+// lacks it (the replacement character of 0x98 included).
+constexpr std::optional<char> byteOf(char32_t cp) {
     if (cp < 0x80) return static_cast<char>(cp);
+    if (cp == 0xFFFD) return std::nullopt;
     for (std::size_t i = 0; i < 128; ++i) {
-        if (kUpperHalf[i] == cp && cp != 0xFFFD) return static_cast<char>(0x80 + i);
+        if (kUpperHalf[i] == cp) return static_cast<char>(0x80 + i);
     }
-    // Reached only for a character outside the code page: a throw cannot be
-    // evaluated at compile time, so such a text does not compile.
-    throw "character outside Windows-1251";
+    return std::nullopt;
+}
+
+// One character of UTF-8 text: its code point and the bytes it takes.
+struct Utf8Character {
+    char32_t codePoint = 0;
+    std::size_t length = 0;  // 0: the bytes at that place are not UTF-8
+};
+
+// The character that starts at `at` in `text` (char or char8_t bytes). A
+// lead byte of a sequence longer than four bytes, a stray continuation
+// byte, a sequence cut short by the end of the text and a continuation byte
+// missing from one are not UTF-8.
+template <typename Char>
+constexpr Utf8Character decodeUtf8(std::basic_string_view<Char> text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t extra = 0;
+    char32_t cp = lead;
+    if (lead < 0x80) return {cp, 1};
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (at + extra >= text.size()) return {};
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    return {cp, extra + 1};
 }
 
 template <std::size_t N>
 consteval Text<N> encode(const char8_t (&utf8)[N]) {
+    // The last element is the literal's terminating zero.
+    const std::u8string_view text(utf8, N - 1);
     Text<N> out;
-    std::size_t i = 0;
-    while (i + 1 < N) {  // the last element is the literal's terminating zero
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else {
-            cp = lead & 0x07;
-            extra = 3;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += extra + 1;
-        out.bytes[out.size++] = encodeCodePoint(cp);
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character character = decodeUtf8(text, i);
+        const std::optional<char> byte = byteOf(character.codePoint);
+        // Reached only for a text that is not UTF-8 or a character outside
+        // the code page: a throw cannot be evaluated at compile time, so
+        // such a text does not compile.
+        if (character.length == 0 || !byte) throw "text outside Windows-1251";
+        out.bytes[out.size++] = *byte;
+        i += character.length;
     }
     return out;
 }
+
+// A text from a map (the editors save UTF-8) in the code page, for the
+// console: each character that the code page has becomes its byte, any other
+// a question mark. A text that is not UTF-8 throughout is taken to be in the
+// code page already and comes back as it is.
+std::string fromUtf8(std::string_view utf8);
 
 // The reverse direction, for showing Windows-1251 bytes on a UTF-8 terminal.
 std::string toUtf8(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "driver/console.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
 #include "objects/object_data.h"
@@ -100,7 +101,7 @@ std::optional<EntryStep> FullConversion::scriptStep() {
 }
 
 void FullConversion::printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const {
-    printFullSummary(survey_, counts_, checkArguments, mapFileBytes(convertedMapPath));
+    printFullSummary(survey_, counts_, checkArguments, mapFileBytes(convertedMapPath), printLine);
 }
 
 }  // namespace w3x

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "check/check_report.h"
+#include "check/full_summary.h"
 #include "check/map_survey.h"
 #include "driver/archive.h"
 #include "driver/map_file_kind.h"

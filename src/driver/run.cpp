@@ -1,6 +1,5 @@
 #include "driver/run.h"
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -9,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "check/check_report.h"
+#include "check/check_map.h"
 #include "driver/archive.h"
 #include "driver/console.h"
+#include "driver/failure_report.h"
 #include "driver/fatal_error.h"
 #include "driver/full_conversion.h"
 #include "driver/map_file_kind.h"
@@ -211,25 +211,6 @@ void convertMap(const Options& options, const std::string* checkArguments = null
     }
 
     printLine(messages::kDone);
-}
-
-// Runs `step` and turns whatever stops it into its console line: the
-// message of a failure the tool expects, the general message for a standard
-// exception. An interruption ends the process, with everything the step held
-// released. False when the step was stopped.
-template <typename Step>
-bool reportingFailures(Step&& step) {
-    try {
-        step();
-        return true;
-    } catch (const FatalError& error) {
-        printLine(error.message());
-    } catch (const std::exception&) {
-        printLine(messages::kUnexpectedFailure);
-    } catch (const platform::Interrupted&) {
-        platform::exitInterrupted();
-    }
-    return false;
 }
 
 // The catalogues, when both are found where a run looks for them: the check

@@ -7,7 +7,7 @@ namespace w3x {
 // The whole run, from the command line to "Завершено!". Returns the process
 // status. A conversion (plain or --full), --help and --version return 0
 // whatever happens: the console alone tells success from failure. --check
-// returns the report's verdict (check/check_report.h): 0 when it lists no
+// returns the report's verdict (check/check_map.h): 0 when it lists no
 // error, 1 when it lists one or more, 2 when there is no map or it cannot be
 // read or converted, and with --full 3 when a trigger catalogue the
 // conversion needs is missing.

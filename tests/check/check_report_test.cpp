@@ -3,23 +3,24 @@
 // printed.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <StormLib.h>
 
-#include <cstdio>
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "check/check_fixtures.h"
+#include "check/check_map.h"
 #include "check/check_report.h"
+#include "check/full_summary.h"
 #include "mapinfo/map_info.h"
 #include "placement/doodads.h"
 #include "placement/units.h"
+#include "script/script_rewrite.h"
 #include "sounds/sounds.h"
 #include "support/end_to_end.h"
 #include "terrain/terrain.h"
@@ -38,29 +39,19 @@ struct Checked {
     std::string output;  // standard output as printed, Windows-1251
 };
 
-// Runs checkMap with standard output sent to a file, and takes what it printed.
+// A printer that collects the lines in `output`, each with the line end
+// the console gives it.
+LinePrinter collecting(std::string& output) {
+    return [&output](std::string_view line) {
+        output.append(line);
+        output += '\n';
+    };
+}
+
+// Runs checkMap and takes the lines it printed.
 Checked checkCapturing(const std::string& path, bool catalogues, const std::string& shownPath = {}) {
-    std::fflush(stdout);
-    char name[] = "/tmp/w3x126-check-XXXXXX";
-    // Both descriptors above the standard ones: with standard input closed,
-    // either could otherwise be descriptor 0, which StormLib closes when the
-    // file it is asked to open as an archive is missing.
-    const int made = ::mkstemp(name);
-    ::unlink(name);
-    const int fd = ::fcntl(made, F_DUPFD, 3);
-    ::close(made);
-    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
-    ::dup2(fd, STDOUT_FILENO);
     Checked result;
-    result.status = checkMap(path, catalogues, shownPath);
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    ::lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
+    result.status = checkMap(path, catalogues, shownPath, collecting(result.output));
     return result;
 }
 
@@ -199,6 +190,13 @@ fx::MapInfoFile mapInfoOfFormat(std::int32_t format, std::int32_t editor, std::i
     return file;
 }
 
+// The script of script132 as a full conversion writes it: its stand-ins
+// declared, their uses the report's to name.
+std::vector<ArchiveEntry> mapWithAFullConversionsScript() {
+    const std::string script = fx::script132();
+    return map126With("war3map.j", script::applyScriptPlan(script, script::planScript(script, {})));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Check, Findings,
     ::testing::Values(
@@ -328,6 +326,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "[ИСПРАВИТ --full] Scripts\\war3map.j: вызовы функций, которых нет в 1.26 (BlzFrameSetVisible): 1 "
                     "(строки 2); --full закомментирует эти строки"},
+        // What the full conversion's stand-ins leave: a warning for the
+        // neutral answers, information for the exact group results.
+        FindingCase{"NeutralStandInsOfAFullConversion", mapWithAFullConversionsScript, 1,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.j: имена, которых нет в 1.26, отвечают нейтральным значением заглушек "
+                    "--full: использований 2, имён 2 (BlzGetOriginFrame, ORIGIN_FRAME_GAME_UI; строки 20); то, чему "
+                    "они служат, в 1.26 не работает"},
+        FindingCase{"ExactStandInsOfAFullConversion", mapWithAFullConversionsScript, 1,
+                    "[СВЕДЕНИЯ] war3map.j: вызовы замен GroupAddUnit_1_26: 1 (строки 18); они отвечают так же, как "
+                    "GroupAddUnit и GroupRemoveUnit в 1.32"},
         FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
                     "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
                     "берёт название карты и число игроков",
@@ -680,24 +687,11 @@ TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
 namespace w3x::testing {
 namespace {
 
-// What printFullSummary prints, captured as checkCapturing does.
+// What printFullSummary prints.
 std::string fullSummary(const MapSurvey& input, const FullConversionCounts& counts,
                         std::uintmax_t convertedBytes = 0) {
-    std::fflush(stdout);
-    char name[] = "/tmp/w3x126-summary-XXXXXX";
-    const int made = ::mkstemp(name);
-    ::unlink(name);
-    const int fd = ::fcntl(made, F_DUPFD, 3);
-    ::close(made);
-    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD, 3);
-    ::dup2(fd, STDOUT_FILENO);
-    printFullSummary(input, counts, "m_CONVERTED.w3x", convertedBytes);
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    std::string output(4096, '\0');
-    output.resize(static_cast<std::size_t>(::pread(fd, output.data(), output.size(), 0)));
-    ::close(fd);
+    std::string output;
+    printFullSummary(input, counts, "m_CONVERTED.w3x", convertedBytes, collecting(output));
     return output;
 }
 
@@ -755,8 +749,9 @@ std::vector<std::string> scriptLines(std::initializer_list<std::size_t> values) 
         "Удалено строк (приоритеты стартовых позиций врагов): {}",
         "Закомментировано вызовов функций, которых нет в 1.26: {}",
         "Закомментировано вызовов функций 1.26 с аргументами, которых нет в 1.26: {}",
-        "Закомментировано вызовов настройки слотов 12 и выше (config, InitCustomPlayerSlots, InitCustomTeams, "
-        "InitAllyPriorities): {}",
+        // One line, in two pieces.
+        ("Закомментировано вызовов настройки слотов 12 и выше (config, InitCustomPlayerSlots, InitCustomTeams, "
+         "InitAllyPriorities): {}"),
         "Число игроков и команд в настройке снижено до 12: {}",
         "Объявлено заглушек с нейтральным значением: функций {} (использований {}), переменных {} (использований {})",
         "Типов, которых нет в 1.26, записано как handle: {} (использований {})",
