@@ -7,7 +7,8 @@
 // promises is what the other does.
 //
 // The survey reads every map file it knows with the converters' own readers,
-// as the run would, but never writes anything. Before a reader is handed a
+// in the forms that return what they read instead of filling the run's
+// models, as the run would read them, but never writes anything. Before a reader is handed a
 // file, the survey reads the file's format version itself: a version that a
 // reader would refuse or misread is recorded as such (a finding of the
 // report) and the reader is not run. A file of a version the converters take
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "driver/archive.h"
+#include "mapinfo/map_info.h"
 #include "script/script_rewrite.h"
 #include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
@@ -161,9 +163,6 @@ inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};
 
-// The script language field of war3map.w3i: 0 is JASS, 1 Lua.
-inline constexpr std::int32_t kScriptLanguageJass = 0;
-
 // The map's script is not JASS: war3map.lua is there, or war3map.w3i names
 // another language. The full conversion then has no script to rewrite, and
 // the report says that 1.26 cannot run it.
@@ -190,8 +189,8 @@ std::uintmax_t mapFileBytes(const std::string& path);
 // bytes in front of the archive). With cataloguesLoaded, the GUI triggers are
 // walked with the catalogues the run uses. Stops with a FatalError where the
 // map cannot be read: an entry the archive cannot deliver, a file whose
-// reader fails on a version it takes. Uses and leaves empty the converters'
-// module-level models; the published map versions are the map's afterwards.
+// reader fails on a version it takes. Touches neither the converters'
+// module-level models nor the published map versions.
 MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded);
 
 }  // namespace w3x

@@ -261,13 +261,17 @@ void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data) {
     writeFile(stream, data, kObjectDataFormat2);
 }
 
-void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
+ObjectDataFile mergedObjectData(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
     ObjectDataFile data = readObjectData(main, kind);
     if (skinBytes != nullptr) {
         CStreamReader skinStream(*skinBytes);
         mergeSkinObjectData(data, readObjectData(skinStream, kind));
     }
-    writeObjectDataFormat2(main, data);
+    return data;
+}
+
+void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
+    writeObjectDataFormat2(main, mergedObjectData(main, skinBytes, kind));
 }
 
 }  // namespace w3x

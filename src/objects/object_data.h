@@ -217,9 +217,12 @@ void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin);
 // read in.
 void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data);
 
-// The converter of the full conversion for the ConvertToFormat2 step: reads
-// the object data file in `main` and, when skinBytes is given, the skin file,
-// merges the skin file in, and writes the result as format 2 into `main`.
+// Reads the object data file in `main` and, when skinBytes is given, the skin
+// file, and merges the skin file in: what the ConvertToFormat2 step writes.
+ObjectDataFile mergedObjectData(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind);
+
+// The converter of the full conversion for the ConvertToFormat2 step:
+// mergedObjectData, written as format 2 into `main`.
 void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind);
 
 }  // namespace w3x

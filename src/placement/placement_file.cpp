@@ -30,11 +30,11 @@ void writePlacementHeader(CStreamReader& stream) {
 
 bool placementFormatKnown(std::int32_t formatVersion) { return formatVersion <= kPlacementFormatItemDrops; }
 
-bool placementHasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
+bool placementHasSkinIds(std::int32_t gameVersion) { return gameVersion >= kGameVersionSkins; }
 
-std::size_t placedObjectBytes() { return kPlacedObjectBytes + (placementHasSkinIds() ? kSkinIdBytes : 0); }
+std::size_t placedObjectBytes(bool skinIds) { return kPlacedObjectBytes + (skinIds ? kSkinIdBytes : 0); }
 
-void readPlacedObject(CStreamReader& stream, PlacedObject& object) {
+void readPlacedObject(CStreamReader& stream, PlacedObject& object, bool skinIds) {
     object.typeId = readObjectId(stream);
     object.variation = stream.readInt();
     object.x = stream.readFloat();
@@ -44,7 +44,7 @@ void readPlacedObject(CStreamReader& stream, PlacedObject& object) {
     object.scaleX = stream.readFloat();
     object.scaleY = stream.readFloat();
     object.scaleZ = stream.readFloat();
-    if (placementHasSkinIds()) stream.skip(kSkinIdBytes);
+    if (skinIds) stream.skip(kSkinIdBytes);
 }
 
 void writePlacedObject(CStreamReader& stream, const PlacedObject& object) {

@@ -52,8 +52,8 @@ void writePlacementHeader(CStreamReader& stream);
 bool placementFormatKnown(std::int32_t formatVersion);
 
 // Maps of game version 1.32 and later: every record carries a skin id behind
-// the placed object.
-bool placementHasSkinIds();
+// the placed object. `gameVersion` as mapGameVersion() gives it.
+bool placementHasSkinIds(std::int32_t gameVersion);
 
 // The start of a doodad's or unit's record: its type, where it stands and
 // how it is turned and scaled.
@@ -69,12 +69,12 @@ struct PlacedObject {
     float scaleZ = 0.0f;
 };
 
-// The placed object's bytes in the map's layout (the skin id included from
-// game version 1.32), for the record count checks.
-std::size_t placedObjectBytes();
+// The placed object's bytes in the map's layout (the skin id included when
+// the records carry one), for the record count checks.
+std::size_t placedObjectBytes(bool skinIds);
 
-// Reads the placed object, skipping the skin id of 1.32 and later.
-void readPlacedObject(CStreamReader& stream, PlacedObject& object);
+// Reads the placed object, skipping the skin id when the records carry one.
+void readPlacedObject(CStreamReader& stream, PlacedObject& object, bool skinIds);
 
 // Writes it without a skin id, as 1.26 reads it.
 void writePlacedObject(CStreamReader& stream, const PlacedObject& object);

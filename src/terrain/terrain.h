@@ -92,13 +92,18 @@ struct TerrainModel {
 
 const TerrainModel& terrainModel();
 
-// Replaces the model by the file in `stream`, version 11 or 12. A magic other
+// The file in `stream`, version 11 or 12; the model of the run is not
+// touched. A magic other
 // than "W3E!", another version, a count that is negative or that the bytes
 // left cannot hold, a negative width or height, or a file whose size is not
 // exactly the header and width × height corners (it ends early, or holds
 // bytes that no corner accounts for) stops the run with the general message.
 // Every corner is read whole whatever it holds: what version 11 cannot take
 // is for version11Obstacle to say.
+TerrainModel parseTerrain(CStreamReader& stream);
+
+// Replaces the model by parseTerrain (emptied first, so that a file that
+// stops the run leaves no model behind).
 void readTerrain(CStreamReader& stream);
 
 // What keeps a model from being written as version 11.
