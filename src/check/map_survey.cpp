@@ -40,12 +40,12 @@ bool hasHm3wHeader(const std::string& mapPath) {
 
 // --- Versions --------------------------------------------------------------
 
-// Every version the survey reads itself, but for war3map.w3i's, lies in a
-// file's first 16 bytes; the stream that reads it gets those alone, not a
-// copy of the whole file.
+// Every version the converters' folders read from a file's header, but for
+// war3map.w3i's, lies in its first 16 bytes; the stream that reads it gets
+// those alone, not a copy of the whole file.
 constexpr std::size_t kHeaderBytes = 16;
 
-std::string headerOf(const std::string& bytes) { return bytes.substr(0, kHeaderBytes); }
+CStreamReader headerOf(const std::string& bytes) { return CStreamReader(bytes.substr(0, kHeaderBytes)); }
 
 // --- war3map.w3i -----------------------------------------------------------
 
@@ -54,7 +54,8 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.w3i");
     if (!bytes) return;
     CStreamReader stream(std::move(*bytes));
-    if (!mapInfoFormatReadByFull(stream.readInt())) {
+    const std::int32_t format = stream.readInt();
+    if (!mapInfoFormatReadByFull(format)) {
         // The files after it are read by the versions the file states, as the
         // converter would publish them if it took the format.
         stream.rewindTo(0);
@@ -114,25 +115,16 @@ std::vector<DisabledEntry> notesIn(std::string_view bytes) {
 // 1.31.0's (marker 0x80000001), which only the full conversion takes.
 constexpr TriggerLayouts kSurveyedLayouts = TriggerLayouts::WithNewerEditors;
 
-// The magic "WTG!" in front of the trigger file's version.
-constexpr std::uint32_t kTriggerMagicBytes = 4;
-
-// The version, then (newer layouts) the sub-version.
-FileVersion versionAndSubVersion(CStreamReader& stream) {
-    FileVersion file{true, stream.readInt(), 0};
-    if (isNewerLayoutMarker(kSurveyedLayouts, file.version)) file.subVersion = stream.readInt();
-    return file;
+FileVersion triggerFileOf(const std::string& bytes) {
+    CStreamReader header = headerOf(bytes);
+    const LayoutVersion file = triggerFileVersion(header, kSurveyedLayouts);
+    return {true, file.version, file.subVersion};
 }
 
-FileVersion triggerFileVersion(const std::string& bytes) {
-    CStreamReader stream(headerOf(bytes));
-    stream.skip(kTriggerMagicBytes);
-    return versionAndSubVersion(stream);
-}
-
-FileVersion customTextFileVersion(const std::string& bytes) {
-    CStreamReader stream(headerOf(bytes));
-    return versionAndSubVersion(stream);
+FileVersion customTextFileOf(const std::string& bytes) {
+    CStreamReader header = headerOf(bytes);
+    const LayoutVersion file = readLayoutVersion(header, kSurveyedLayouts);
+    return {true, file.version, file.subVersion};
 }
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
@@ -157,7 +149,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
     TriggerModel walked;
     if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
-        const FileVersion& file = triggers.triggers = triggerFileVersion(*bytes);
+        const FileVersion& file = triggers.triggers = triggerFileOf(*bytes);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions, in entries it disabled; the file
         // is not walked again, which would list those entries' presets as
@@ -169,7 +161,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
         }
     }
     if (std::optional<std::string> bytes = entries.read("war3map.wct")) {
-        const FileVersion& file = triggers.customText = customTextFileVersion(*bytes);
+        const FileVersion& file = triggers.customText = customTextFileOf(*bytes);
         // The newer layouts take their entries from the trigger model, which
         // only a walked trigger file gives.
         const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
@@ -184,16 +176,22 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
 
 FileVersion placementFileVersion(const std::string& bytes) {
-    CStreamReader stream(headerOf(bytes));
+    CStreamReader stream = headerOf(bytes);
     const PlacementHeader header = readPlacementHeader(stream);
     return {true, header.formatVersion, header.subVersion};
+}
+
+// Whether the placement reader takes the file.
+bool placementRead(const FileVersion& file, const MapInfoSurvey& info, bool playerNumbers) {
+    return placementVerdict(file.version, info.gameVersion, info.editorVersion, playerNumbers) !=
+           FileVerdict::TakenByNeither;
 }
 
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes);
-    if (!placementFormatKnown(survey.doodads.version)) return;
+    if (!placementRead(survey.doodads, survey.mapInfo, false)) return;
     CStreamReader stream(std::move(*bytes));
     parseDoodads(stream, survey.mapInfo.gameVersion);
 }
@@ -203,7 +201,7 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
     units.file = placementFileVersion(*bytes);
-    if (!placementFormatKnown(units.file.version)) return;
+    if (!placementRead(units.file, survey.mapInfo, true)) return;
     CStreamReader stream(std::move(*bytes));
     const UnitModel read = parseUnits(stream, survey.mapInfo.gameVersion);
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
@@ -224,8 +222,8 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
 void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.w3c");
     if (!bytes) return;
-    CStreamReader stream(headerOf(*bytes));
-    survey.cameras = {true, stream.readInt(), 0};
+    CStreamReader header = headerOf(*bytes);
+    survey.cameras = {true, camerasFileVersion(header), 0};
     survey.cameraLocalRotation = camerasHaveLocalRotation(survey.mapInfo.gameVersion);
     // Read for the reader's checks alone.
     CStreamReader whole(std::move(*bytes));
@@ -244,17 +242,10 @@ constexpr bool sameObjectDataEntries() {
 }
 static_assert(sameObjectDataEntries());
 
-// Formats 2 (game 1.32) and 3 (1.33): the ones the object data converter
-// reads. 2 is also the newest that 1.26 and the unit object data converter
-// read.
-bool objectDataReaderTakes(const FileVersion& file) {
-    return file.version == kObjectDataFormat2 || file.version == kObjectDataFormat3;
-}
-
 FileVersion objectDataFileVersion(const std::optional<std::string>& bytes) {
     if (!bytes) return {};
-    CStreamReader stream(headerOf(*bytes));
-    return {true, stream.readInt(), 0};
+    CStreamReader header = headerOf(*bytes);
+    return {true, objectDataFormat(header), 0};
 }
 
 // The unit object data is the one the plain run converts: read for its
@@ -288,7 +279,10 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
                 }
                 break;
             case ObjectDataStep::ConvertToFormat2: {
-                if (!objectDataReaderTakes(mainFile) || (skinFile.present && !objectDataReaderTakes(skinFile))) break;
+                if (!objectDataFullReaderTakes(mainFile.version) ||
+                    (skinFile.present && !objectDataFullReaderTakes(skinFile.version))) {
+                    break;
+                }
                 // What the plain run's reader gets then is this written as
                 // format 2, which it reads whatever the files held.
                 CStreamReader stream(std::move(*main));
@@ -311,12 +305,11 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.w3e");
     if (!bytes) return;
     {
-        CStreamReader stream(headerOf(*bytes));
-        stream.skip(kTerrainVersionOffset);
-        terrain.file = {true, stream.readInt(), 0};
+        CStreamReader header = headerOf(*bytes);
+        terrain.file = {true, terrainVersion(header), 0};
     }
-    // Version 11 is what 1.26 reads, and no conversion touches it.
-    if (terrain.file.version != kTerrainVersion12) return;
+    // Only the version the full conversion converts is read whole.
+    if (terrainVerdict(terrain.file.version) != FileVerdict::ConvertedByFull) return;
     CStreamReader stream(std::move(*bytes));
     const TerrainModel read = parseTerrain(stream);
     terrain.read = true;
@@ -331,19 +324,15 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
 
 // --- war3map.w3s -----------------------------------------------------------
 
-bool soundConverterReads(std::int32_t version) {
-    return version == kSoundFormatV1 || version == kSoundFormatV2 || version == kSoundFormatV3;
-}
-
 void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
     std::optional<std::string> bytes = entries.read("war3map.w3s");
     if (!bytes) return;
     {
-        CStreamReader stream(headerOf(*bytes));
-        sounds.file = {true, stream.readInt(), 0};
+        CStreamReader header = headerOf(*bytes);
+        sounds.file = {true, soundListVersion(header), 0};
     }
-    if (!soundConverterReads(sounds.file.version)) return;
+    if (soundListVerdict(sounds.file.version) == FileVerdict::TakenByNeither) return;
     CStreamReader stream(std::move(*bytes));
     const SoundModel read = parseSounds(stream);
     sounds.read = true;

@@ -35,10 +35,17 @@
 #include "script/script_rewrite.h"
 #include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
+// The converters' verdicts on the files, which those who read a survey ask
+// with its versions (FileVersion).
+#include "driver/file_verdict.h"
+#include "placement/cameras.h"
+#include "sounds/sounds.h"
 
 namespace w3x {
 
-// The format version of one map file, as the file states it.
+// The format version of one map file, as the file states it. Which
+// conversion takes the file the converter folder that reads it says, from
+// these (mapInfoVerdict, triggerFileVerdict and the others).
 struct FileVersion {
     bool present = false;
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/small_list.h"
@@ -179,6 +180,19 @@ constexpr bool mapInfoFormatRead(std::int32_t format, MapInfoFormats formats) {
 // The same for the full conversion: every format up to 33.
 constexpr bool mapInfoFormatReadByFull(std::int32_t format) {
     return mapInfoFormatRead(format, MapInfoFormats::WithNewerEditors);
+}
+
+// Formats from 27 (1.31.0) on carry the game version block.
+constexpr bool mapInfoHasGameVersion(std::int32_t format) { return format >= kMapInfoFormat131GameVersion; }
+
+// Which conversion takes a file of `format`: 25 and below 1.26 reads; the
+// plain run converts what it reads in its own layout, the full conversion
+// also 26, 27, 32 and 33; newer formats neither.
+constexpr FileVerdict mapInfoVerdict(std::int32_t format) {
+    if (format <= kMapInfoFormatFrozenThrone) return FileVerdict::ReadBy126;
+    if (mapInfoFormatRead(format, MapInfoFormats::UpTo31)) return FileVerdict::ConvertedByRun;
+    if (mapInfoFormatReadByFull(format)) return FileVerdict::ConvertedByFull;
+    return FileVerdict::TakenByNeither;
 }
 
 // The map information model of the run: filled by readMapInfo, consumed by

@@ -63,10 +63,16 @@ void writeCamera(CStreamReader& stream, const MapCamera& c) {
 
 bool camerasHaveLocalRotation(std::int32_t gameVersion) { return gameVersion >= kGameVersionCameraLocalRotation; }
 
+std::int32_t camerasFileVersion(CStreamReader& stream) { return stream.readInt(); }
+
+FileVerdict camerasVerdict(std::int32_t gameVersion) {
+    return camerasHaveLocalRotation(gameVersion) ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
+}
+
 CameraFile parseCameras(CStreamReader& stream, std::int32_t gameVersion) {
     CameraFile file;
     const bool localRotation = camerasHaveLocalRotation(gameVersion);
-    file.fileVersion = stream.readInt();
+    file.fileVersion = camerasFileVersion(stream);
     readCountedList(stream, minCameraBytes(localRotation), file.cameras,
                     [&](MapCamera& c) { readCamera(stream, c, localRotation); });
     requireCompleteRead(stream);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -46,6 +47,13 @@ struct CameraFile {
 
 // Maps of game version 1.31 and later give each camera the local rotation.
 bool camerasHaveLocalRotation(std::int32_t gameVersion);
+
+// The file version of the file in `stream`, its first int32.
+std::int32_t camerasFileVersion(CStreamReader& stream);
+
+// Which conversion takes the cameras of a map of `gameVersion`: the plain run
+// drops the local rotation where they have one; 1.26 reads the others.
+FileVerdict camerasVerdict(std::int32_t gameVersion);
 
 // The file in `stream`, read in the layout of a map of `gameVersion` (as
 // mapGameVersion() gives it). A count that is negative or that the bytes left

@@ -30,6 +30,13 @@ void writePlacementHeader(CStreamReader& stream) {
 
 bool placementFormatKnown(std::int32_t formatVersion) { return formatVersion <= kPlacementFormatItemDrops; }
 
+FileVerdict placementVerdict(std::int32_t formatVersion, std::int32_t gameVersion, std::int32_t editorVersion,
+                             bool playerNumbers) {
+    if (!placementFormatKnown(formatVersion)) return FileVerdict::TakenByNeither;
+    const bool slots24 = playerNumbers && editorVersion >= kEditorVersion24Players;
+    return placementHasSkinIds(gameVersion) || slots24 ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
+}
+
 bool placementHasSkinIds(std::int32_t gameVersion) { return gameVersion >= kGameVersionSkins; }
 
 std::size_t placedObjectBytes(bool skinIds) { return kPlacedObjectBytes + (skinIds ? kSkinIdBytes : 0); }

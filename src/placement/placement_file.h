@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 
@@ -50,6 +51,14 @@ void writePlacementHeader(CStreamReader& stream);
 // Format 8 is the newest that either file is known in: a later one may lay
 // its records out otherwise, and the readers here are not given it.
 bool placementFormatKnown(std::int32_t formatVersion);
+
+// Which conversion takes a placement file of `formatVersion` in a map of
+// `gameVersion` and `editorVersion` (as the map versions give them): a format
+// the readers do not know neither; the plain run converts records with skin
+// ids and, where `playerNumbers` (war3mapUnits.doo), the player numbers of the
+// 24-player editors; 1.26 reads the others as they are.
+FileVerdict placementVerdict(std::int32_t formatVersion, std::int32_t gameVersion, std::int32_t editorVersion,
+                             bool playerNumbers);
 
 // Maps of game version 1.32 and later: every record carries a skin id behind
 // the placed object. `gameVersion` as mapGameVersion() gives it.

@@ -151,9 +151,16 @@ void rewindToCount(CStreamReader& stream) { stream.rewindTo(kCountOffset); }
 
 const SoundModel& soundModel() { return model; }
 
+std::int32_t soundListVersion(CStreamReader& stream) { return stream.readInt(); }
+
+FileVerdict soundListVerdict(std::int32_t version) {
+    if (version == kSoundFormatV1) return FileVerdict::ReadBy126;
+    return knownFormatVersion(version) ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
 SoundModel parseSounds(CStreamReader& stream) {
     SoundModel sounds;
-    sounds.formatVersion = stream.readInt();
+    sounds.formatVersion = soundListVersion(stream);
     if (stream.fail() || !knownFormatVersion(sounds.formatVersion)) corruptMapError();
 
     readSoundList(stream, SoundTailOrder::IntFirst, sounds);

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -115,6 +116,13 @@ struct SoundModel {
 };
 
 const SoundModel& soundModel();
+
+// The format version of the file in `stream`, its first int32.
+std::int32_t soundListVersion(CStreamReader& stream);
+
+// Which conversion takes a file of `version`: 1 1.26 reads; 2 and 3 the full
+// conversion writes as 1; any other no reader knows.
+FileVerdict soundListVerdict(std::int32_t version);
 
 // The file in `stream`; the model of the run is not touched. A version 2 or 3
 // file is read

@@ -147,6 +147,16 @@ void writeCorners(CStreamReader& stream) {
 
 const TerrainModel& terrainModel() { return model; }
 
+std::int32_t terrainVersion(CStreamReader& stream) {
+    stream.skip(kTerrainVersionOffset);
+    return stream.readInt();
+}
+
+FileVerdict terrainVerdict(std::int32_t version) {
+    if (version == kTerrainVersion11) return FileVerdict::ReadBy126;
+    return version == kTerrainVersion12 ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
 TerrainModel parseTerrain(CStreamReader& stream) {
     TerrainModel terrain;
     readHeader(stream, terrain);

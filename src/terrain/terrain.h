@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "driver/value_sizes.h"
@@ -91,6 +92,14 @@ struct TerrainModel {
 };
 
 const TerrainModel& terrainModel();
+
+// The version of the file in `stream`, behind its magic.
+std::int32_t terrainVersion(CStreamReader& stream);
+
+// Which conversion takes a file of `version`: 11 1.26 reads, 12 the full
+// conversion writes as 11 (when version11Obstacle finds nothing in the way);
+// any other no reader knows.
+FileVerdict terrainVerdict(std::int32_t version);
 
 // The file in `stream`, version 11 or 12; the model of the run is not
 // touched. A magic other

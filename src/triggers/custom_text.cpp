@@ -84,9 +84,8 @@ bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std
 
 CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, const TriggerModel& triggerFile) {
     CustomTextModel text;
-    const std::int32_t version = stream.readInt();
+    const auto [version, subVersion] = readLayoutVersion(stream, layouts);
     if (isNewerLayoutMarker(layouts, version)) {
-        const std::int32_t subVersion = stream.readInt();
         if (!customTextVersionReadable(layouts, version, subVersion)) fatalError(messages::kWctUnknownVersion);
         readHeader(stream, subVersion, text);
         const std::vector<Trigger>& triggers = triggerFile.triggers;
@@ -107,6 +106,8 @@ CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, c
     requireCompleteRead(stream);
     return text;
 }
+
+FileVerdict customTextVerdict(const LayoutVersion& file) { return layoutVerdict(customTextVersionReadable, file); }
 
 void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
     model = CustomTextModel{};

@@ -71,6 +71,10 @@ CustomTextModel& customTextModel();
 // counts only after a marker. 1.31.0's layout is taken with sub-version 1.
 bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
 
+// Which conversion takes a file of `file`'s version (layoutVerdict; the
+// version as readLayoutVersion reads it from the file's start).
+FileVerdict customTextVerdict(const LayoutVersion& file);
+
 // Reads a file of one of `layouts`; customTextModel() is not touched. The
 // newer layouts hold no entry count: their entries are those of
 // `triggerFile`'s triggers (one per trigger that is not a comment), the

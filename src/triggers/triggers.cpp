@@ -306,10 +306,8 @@ bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::i
 }
 
 TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::int32_t editorVersion) {
-    stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
-    const std::int32_t version = stream.readInt();
+    const auto [version, subVersion] = triggerFileVersion(stream, layouts);
     const bool tree = isNewerLayoutMarker(layouts, version);
-    const std::int32_t subVersion = tree ? stream.readInt() : 0;
     if (!triggerVersionReadable(layouts, version, subVersion)) fatalError(messages::kWtgUnknownVersion);
     TriggerModel triggers;
     if (tree) {
@@ -319,6 +317,13 @@ TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::i
     }
     return triggers;
 }
+
+LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts) {
+    stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
+    return readLayoutVersion(stream, layouts);
+}
+
+FileVerdict triggerFileVerdict(const LayoutVersion& file) { return layoutVerdict(triggerVersionReadable, file); }
 
 void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
     // Emptied first: a large map's model is never held twice.

@@ -72,6 +72,13 @@ void writeTriggers(CStreamReader& stream);
 // counts only after a marker.
 bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
 
+// The version of the file in `stream`, behind its magic, and the sub-version
+// behind a marker that `layouts` read as one.
+LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts);
+
+// Which conversion takes a file of that version (layoutVerdict).
+FileVerdict triggerFileVerdict(const LayoutVersion& file);
+
 // Reads a whole file, from its magic, in one of `layouts`, for a map of
 // `editorVersion` (as mapEditorVersion() gives it, which decides the preset
 // slots); triggerModel() is not touched. Stops the run as convertTriggers
