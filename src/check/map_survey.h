@@ -8,10 +8,11 @@
 //
 // The survey reads every map file it knows with the converters' own readers,
 // in the forms that return what they read instead of filling the run's
-// models, as the run would read them, but never writes anything. Before a reader is handed a
-// file, the survey reads the file's format version itself: a version that a
-// reader would refuse or misread is recorded as such (a finding of the
-// report) and the reader is not run. A file of a version the converters take
+// models, by the map versions that war3map.w3i states, as the run would read
+// them, but never writes anything. Before a reader is handed a file, the
+// survey asks the converter's folder for the file's version and for its
+// verdict on it: a version that a reader would refuse or misread is recorded
+// as such (a finding of the report) and the reader is not run. A file of a version the converters take
 // that their reader cannot read stops the survey with the reader's message,
 // as it would stop the run.
 //
