@@ -49,13 +49,6 @@ private:
 
 // --- The files -------------------------------------------------------------
 
-// Format 25 (The Frozen Throne) is the one 1.26 reads.
-constexpr std::int32_t kMapInfoFormat126 = 25;
-// Format 27 (game 1.31.0) added the game version block.
-constexpr std::int32_t kMapInfoFormatGameVersion = 27;
-// Formats 32 and 33 (game 2.0.3): the forced camera zoom, which 1.26 has no
-// place for.
-constexpr std::int32_t kMapInfoFormatZoom = 32;
 // The map flags 1.26 knows end at 0x10000; the newer editors use the bits
 // above (accurate probability, custom ability skins, the deny icon, forced
 // zoom).
@@ -81,25 +74,29 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     }
     const std::int32_t format = info.file.version;
     const std::string versions =
-        format >= kMapInfoFormatGameVersion
+        mapInfoHasGameVersion(format)
             ? fillIn(text::kMapInfoVersionWithGame,
                      {number(format), gameVersionText(info.gameVersion), number(info.editorVersion)})
             : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
-    // Formats the plain run reads in their own layout are those that it
-    // converts; of the others, the full conversion reads 26, 27 (1.31.0), 32
-    // and 33 (2.0).
-    const bool byRun = mapInfoFormatRead(format, MapInfoFormats::UpTo31);
-    const bool byFull = !byRun && mapInfoFormatReadByFull(format);
-    if (format <= kMapInfoFormat126) {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
-    } else if (byRun) {
-        out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
-    } else if (byFull) {
-        const std::string_view pattern =
-            format < kMapInfoFormatZoom ? text::kMapInfo1310.view() : text::kMapInfo20.view();
-        out.add(FindingTag::FixedByFull, fillIn(pattern, {versions}));
-    } else {
-        out.add(FindingTag::Error, fillIn(text::kMapInfoTooNew, {versions}));
+    const FileVerdict verdict = mapInfoVerdict(format);
+    const bool byFull = verdict == FileVerdict::ConvertedByFull;
+    switch (verdict) {
+        case FileVerdict::ReadBy126:
+            out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
+            break;
+        case FileVerdict::ConvertedByRun:
+            out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
+            break;
+        case FileVerdict::ConvertedByFull: {
+            // 1.31.0's formats, or 2.0's with the camera zoom.
+            const std::string_view pattern =
+                format < kMapInfoFormatCameraZoom ? text::kMapInfo1310.view() : text::kMapInfo20.view();
+            out.add(FindingTag::FixedByFull, fillIn(pattern, {versions}));
+            break;
+        }
+        case FileVerdict::TakenByNeither:
+            out.add(FindingTag::Error, fillIn(text::kMapInfoTooNew, {versions}));
+            break;
     }
     if (!info.cameraZoom.empty()) {
         out.add(FindingTag::Information, fillIn(text::kMapInfoCameraZoom, {cameraZoomText(info.cameraZoom)}));
@@ -125,24 +122,23 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
-// One trigger file's layout line. `readable` tells the versions that the
-// converter takes (triggerVersionReadable or customTextVersionReadable).
-void triggerLayoutFinding(const char* entry, const FileVersion& file,
-                          bool (*readable)(TriggerLayouts, std::int32_t, std::int32_t), Findings& out) {
+// One trigger file's layout line, by `verdictOf`, its converter's verdict
+// (triggerFileVerdict or customTextVerdict).
+void triggerLayoutFinding(const char* entry, const FileVersion& file, FileVerdict (*verdictOf)(const LayoutVersion&),
+                          Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
     }
-    const bool byRun = readable(TriggerLayouts::Plain, file.version, file.subVersion);
-    const bool byFull = !byRun && readable(TriggerLayouts::WithNewerEditors, file.version, file.subVersion);
-    if (byFull) {
+    const FileVerdict verdict = verdictOf(LayoutVersion{file.version, file.subVersion});
+    if (verdict == FileVerdict::ConvertedByFull) {
         out.add(FindingTag::FixedByFull,
                 fillIn(text::kTriggerLayoutConvertedByFull,
                        {entry, fillIn(text::kLayout1310, {number(file.subVersion)})}));
-    } else if (byRun && file.version == kNewerLayoutMarker) {
+    } else if (verdict == FileVerdict::ConvertedByRun) {
         out.add(FindingTag::FixedByRun,
                 fillIn(text::kTriggerLayoutConverted, {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})}));
-    } else if (byRun) {
+    } else if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})}));
     } else if (isNewerLayoutMarker(TriggerLayouts::WithNewerEditors, file.version)) {
@@ -155,7 +151,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file,
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerVersionReadable, out);
+    triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerFileVerdict, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
@@ -172,7 +168,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
-    triggerLayoutFinding("war3map.wct", triggers.customText, customTextVersionReadable, out);
+    triggerLayoutFinding("war3map.wct", triggers.customText, customTextVerdict, out);
 }
 
 void placementFinding(const char* entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
@@ -182,16 +178,19 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
         return;
     }
     const std::string version = fillIn(text::kFormatAndSub, {number(file.version), number(file.subVersion)});
-    if (!placementFormatKnown(file.version)) {
+    const FileVerdict verdict = placementVerdict(file.version, survey.mapInfo.gameVersion,
+                                                 survey.mapInfo.editorVersion, playerNumbers);
+    if (verdict == FileVerdict::TakenByNeither) {
         out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(file.version)}));
         return;
     }
-    const bool skins = survey.mapInfo.gameVersion >= kGameVersionSkins;
-    const bool slots24 = playerNumbers && survey.mapInfo.editorVersion >= kEditorVersion24Players;
-    if (!skins && !slots24) {
+    if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, version}));
         return;
     }
+    // What the plain run converts: the skin ids, the player numbers, or both.
+    const bool skins = placementHasSkinIds(survey.mapInfo.gameVersion);
+    const bool slots24 = playerNumbers && survey.mapInfo.editorVersion >= kEditorVersion24Players;
     std::string with(skins ? text::kWithSkins.view() : text::kWith24Slots.view());
     if (skins && slots24) with += text::kAnd24Slots.view();
     out.add(FindingTag::FixedByRun, fillIn(text::kPlacementConverted, {entry, version, with}));
@@ -212,16 +211,14 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
 void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.cameras.present) return;
     const std::string version = number(survey.cameras.version);
-    if (survey.cameraLocalRotation) {
+    if (camerasVerdict(survey.mapInfo.gameVersion) == FileVerdict::ConvertedByRun) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
     } else {
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kVersion, {version})}));
     }
 }
 
-bool objectDataMergeable(const FileVersion& file) {
-    return file.version == kObjectDataFormat2 || file.version == kObjectDataFormat3;
-}
+bool objectDataMergeable(const FileVersion& file) { return objectDataFullReaderTakes(file.version); }
 
 // The object data file of one kind, then its skin file.
 void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file, const FileVersion& skin,
@@ -237,14 +234,15 @@ void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file,
     // As the run decides before it changes the map: formats 1 and 2 are
     // taken as they are, format 3 stops a plain run and --full writes it as
     // format 2, any other stops both.
-    switch (objectDataFormatCheck(file.version, false)) {
-        case ObjectDataFormatCheck::Taken:
+    switch (objectDataVerdict(file.version)) {
+        case FileVerdict::ReadBy126:
+        case FileVerdict::ConvertedByRun:
             out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
             break;
-        case ObjectDataFormatCheck::StopsPlainRun:
+        case FileVerdict::ConvertedByFull:
             out.add(FindingTag::FixedByFull, fillIn(text::kObjectDataStopsRun, {entry}));
             break;
-        case ObjectDataFormatCheck::Unknown:
+        case FileVerdict::TakenByNeither:
             out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
             break;
     }
@@ -269,12 +267,13 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     const TerrainSurvey& terrain = survey.terrain;
     if (!terrain.file.present) return;
     const std::int32_t version = terrain.file.version;
-    if (version == kTerrainVersion11) {
+    const FileVerdict verdict = terrainVerdict(version);
+    if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {"war3map.w3e", fillIn(text::kVersion, {number(version)})}));
         return;
     }
-    if (version != kTerrainVersion12 || !terrain.read) {
+    if (verdict != FileVerdict::ConvertedByFull || !terrain.read) {
         out.add(FindingTag::Error, fillIn(text::kTerrainUnknown, {versionText(version)}));
         return;
     }
@@ -291,19 +290,15 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
-// Format 1 is the only one 1.26 reads; 2 (1.32.0) and 3 (1.32.6) are what
-// --full writes as 1.
-constexpr std::int32_t kSoundFormat126 = 1;
-constexpr std::int32_t kSoundFormatNewest = 3;
-
 void soundFindings(const MapSurvey& survey, Findings& out) {
     const SoundSurvey& sounds = survey.sounds;
     if (!sounds.file.present) return;
     const std::int32_t version = sounds.file.version;
-    if (version == kSoundFormat126) {
+    const FileVerdict verdict = soundListVerdict(version);
+    if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(version)})}));
-    } else if (version > kSoundFormat126 && version <= kSoundFormatNewest) {
+    } else if (verdict == FileVerdict::ConvertedByFull) {
         out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(version)}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kSoundsUnknown, {versionText(version)}));

@@ -7,10 +7,12 @@
 // promises is what the other does.
 //
 // The survey reads every map file it knows with the converters' own readers,
-// as the run would, but never writes anything. Before a reader is handed a
-// file, the survey reads the file's format version itself: a version that a
-// reader would refuse or misread is recorded as such (a finding of the
-// report) and the reader is not run. A file of a version the converters take
+// in the forms that return what they read instead of filling the run's
+// models, by the map versions that war3map.w3i states, as the run would read
+// them, but never writes anything. Before a reader is handed a file, the
+// survey asks the converter's folder for the file's version and for its
+// verdict on it: a version that a reader would refuse or misread is recorded
+// as such (a finding of the report) and the reader is not run. A file of a version the converters take
 // that their reader cannot read stops the survey with the reader's message,
 // as it would stop the run.
 //
@@ -30,13 +32,21 @@
 #include <vector>
 
 #include "driver/archive.h"
+#include "mapinfo/map_info.h"
 #include "script/script_rewrite.h"
 #include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
+// The converters' verdicts on the files, which those who read a survey ask
+// with its versions (FileVersion).
+#include "driver/file_verdict.h"
+#include "placement/cameras.h"
+#include "sounds/sounds.h"
 
 namespace w3x {
 
-// The format version of one map file, as the file states it.
+// The format version of one map file, as the file states it. Which
+// conversion takes the file the converter folder that reads it says, from
+// these (mapInfoVerdict, triggerFileVerdict and the others).
 struct FileVersion {
     bool present = false;
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
@@ -161,9 +171,6 @@ inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w
                                                "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
                                                "war3mapSkin.w3h", "war3mapSkin.w3q"};
 
-// The script language field of war3map.w3i: 0 is JASS, 1 Lua.
-inline constexpr std::int32_t kScriptLanguageJass = 0;
-
 // The map's script is not JASS: war3map.lua is there, or war3map.w3i names
 // another language. The full conversion then has no script to rewrite, and
 // the report says that 1.26 cannot run it.
@@ -190,8 +197,8 @@ std::uintmax_t mapFileBytes(const std::string& path);
 // bytes in front of the archive). With cataloguesLoaded, the GUI triggers are
 // walked with the catalogues the run uses. Stops with a FatalError where the
 // map cannot be read: an entry the archive cannot deliver, a file whose
-// reader fails on a version it takes. Uses and leaves empty the converters'
-// module-level models; the published map versions are the map's afterwards.
+// reader fails on a version it takes. Touches neither the converters'
+// module-level models nor the published map versions.
 MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bool cataloguesLoaded);
 
 }  // namespace w3x

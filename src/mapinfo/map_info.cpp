@@ -1,5 +1,6 @@
 #include "mapinfo/map_info.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -55,8 +56,6 @@ constexpr std::int32_t kWrittenFormat = kFormatFrozenThrone;
 
 // The patch and build numbers of the game version block.
 constexpr std::uint32_t kGameVersionRestBytes = 2 * kIntBytes;
-// The script language field.
-constexpr std::uint32_t kScriptLanguageBytes = kIntBytes;
 // Supported modes and game data version.
 constexpr std::uint32_t kReforgedHeaderBytes = 2 * kIntBytes;
 // The enemy low and high priority masks of a player.
@@ -112,10 +111,8 @@ std::int32_t newestFormat(MapInfoFormats formats) {
     return formats == MapInfoFormats::WithNewerEditors ? kMapInfoFormatMinCameraZoom : kFormatReforged;
 }
 
-// The layout of `version`, or the refusal of a version newer than `formats`
-// knows.
-Layout layoutOf(std::int32_t version, MapInfoFormats formats) {
-    if (version > newestFormat(formats)) fatalError(messages::kMapTooNew.view());
+// The layout of `version` as `formats` reads it, whatever the version.
+Layout layoutOfAny(std::int32_t version, MapInfoFormats formats) {
     const bool newer = formats == MapInfoFormats::WithNewerEditors;
     const bool early131 =
         newer && (version == kMapInfoFormat131Early || version == kMapInfoFormat131GameVersion);
@@ -128,6 +125,13 @@ Layout layoutOf(std::int32_t version, MapInfoFormats formats) {
     if (version >= kMapInfoFormatMinCameraZoom) layout.cameraZoomBytes += kMinCameraZoomBytes;
     layout.trailingInt = early131;
     return layout;
+}
+
+// The layout of `version`, or the refusal of a version newer than `formats`
+// knows.
+Layout layoutOf(std::int32_t version, MapInfoFormats formats) {
+    if (version > newestFormat(formats)) fatalError(messages::kMapTooNew.view());
+    return layoutOfAny(version, formats);
 }
 
 template <std::size_t N>
@@ -367,20 +371,23 @@ void removePlayersWithoutSlotIn126(std::vector<PlayerRecord>& players) {
 
 void readMapInfo(CStreamReader& stream) { readMapInfo(stream, MapInfoFormats::UpTo31); }
 
-void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
-    const std::int32_t version = stream.readInt();
-    const Layout layout = layoutOf(version, formats);
+namespace {
 
-    MapInfo info;
+// The fields every format starts with: format, saves, editor version and the
+// game version block of the layouts that have one.
+void readVersions(CStreamReader& stream, const Layout& layout, MapInfo& info) {
     info.saveCount = stream.readInt();
-    const std::int32_t editorVersion = stream.readInt();
-    std::int32_t gameVersion = 0;
+    info.editorVersion = stream.readInt();
     if (layout.gameVersionBlock) {
         const std::int32_t major = stream.readInt();
         const std::int32_t minor = stream.readInt();
-        gameVersion = gameVersionNumber(major, minor);
+        info.gameVersion = gameVersionNumber(major, minor);
         stream.skip(kGameVersionRestBytes);
     }
+}
+
+// Names, the map's area and flags, and the presentation block.
+void readDescription(CStreamReader& stream, const Layout& layout, MapInfo& info) {
     info.mapName = stream.readString();
     info.mapAuthor = stream.readString();
     info.mapDescription = stream.readString();
@@ -397,10 +404,38 @@ void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
     } else {
         readShortPresentation(stream, info);
     }
-    if (layout.scriptLanguage) stream.skip(kScriptLanguageBytes);
+}
+
+}  // namespace
+
+MapInfo parseMapInfoStart(CStreamReader& stream) {
+    MapInfo info;
+    info.formatVersion = stream.readInt();
+    // A format above the newest is taken in the newest layout, without the
+    // zoom fields, which no later format is known to keep where 33 does.
+    Layout layout = layoutOfAny(std::min(info.formatVersion, kMapInfoFormatMinCameraZoom),
+                                MapInfoFormats::WithNewerEditors);
+    if (info.formatVersion > kMapInfoFormatMinCameraZoom) layout.cameraZoomBytes = 0;
+    readVersions(stream, layout, info);
+    if (!layout.scriptLanguage) return info;
+    readDescription(stream, layout, info);
+    const std::int32_t language = stream.readInt();
+    if (stream.good()) info.scriptLanguage = language;
+    return info;
+}
+
+MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats) {
+    MapInfo info;
+    info.formatVersion = stream.readInt();
+    const Layout layout = layoutOf(info.formatVersion, formats);
+    readVersions(stream, layout, info);
+    readDescription(stream, layout, info);
+    if (layout.scriptLanguage) info.scriptLanguage = stream.readInt();
     if (layout.reforged) stream.skip(kReforgedHeaderBytes);
     // Forced camera zoom: 1.26 has no such setting.
-    if (layout.cameraZoomBytes != 0) stream.skip(layout.cameraZoomBytes);
+    for (std::uint32_t bytes = 0; bytes < layout.cameraZoomBytes; bytes += kIntBytes) {
+        info.cameraZoom.push_back(stream.readInt());
+    }
 
     const std::size_t playerBytes = kMinPlayerBytes + (layout.reforged ? kReforgedPlayerBytes : 0);
     readCountedList(stream, playerBytes, info.players, [&](PlayerRecord& p) { readPlayer(stream, p, layout); });
@@ -420,8 +455,12 @@ void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
     if (layout.trailingInt) stream.skip(kTrailingIntBytes);
 
     requireCompleteRead(stream);
-    mapInfo = std::move(info);
-    setMapVersions(gameVersion, editorVersion);
+    return info;
+}
+
+void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
+    mapInfo = parseMapInfo(stream, formats);
+    setMapVersions(mapInfo.gameVersion, mapInfo.editorVersion);
 }
 
 void writeMapInfo(CStreamReader& stream) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/small_list.h"
@@ -87,11 +88,20 @@ struct RandomItemTable {
     std::vector<RandomItemSet> sets;
 };
 
-// The fields in the order of the long (format 25 and later) layout. The format
-// version only steers the reader, and the editor version goes to
-// mapEditorVersion(); neither is kept here.
+// The script language field of format 28 and later: 0 is JASS, 1 Lua.
+inline constexpr std::int32_t kScriptLanguageJass = 0;
+
+// The fields in the order of the long (format 25 and later) layout. The
+// writer takes neither the versions nor the fields that format 25 lacks (the
+// script language, the camera zoom); they are kept for those who ask what the
+// map is.
 struct MapInfo {
+    std::int32_t formatVersion = 0;  // as read
     std::int32_t saveCount = 0;
+    std::int32_t editorVersion = 0;  // as read; published as mapEditorVersion()
+    // Game version major * 100 + minor from the game version block, 0 for a
+    // format without one; published as mapGameVersion().
+    std::int32_t gameVersion = 0;
     std::string mapName;
     std::string mapAuthor;
     std::string mapDescription;
@@ -121,6 +131,10 @@ struct MapInfo {
     std::string soundEnvironment;
     std::uint8_t lightEnvironment = 0;  // tileset letter
     std::array<std::uint8_t, 4> waterColor{};  // red, green, blue, alpha
+    std::int32_t scriptLanguage = kScriptLanguageJass;  // format 28 and later
+    // The forced camera zoom of formats 32 and 33: default and maximum, and
+    // minimum in 33, as the file holds them; empty in other formats.
+    std::vector<std::int32_t> cameraZoom;
     std::vector<PlayerRecord> players;
     std::vector<ForceRecord> forces;
     std::vector<UpgradeRecord> upgrades;
@@ -168,16 +182,39 @@ constexpr bool mapInfoFormatReadByFull(std::int32_t format) {
     return mapInfoFormatRead(format, MapInfoFormats::WithNewerEditors);
 }
 
+// Formats from 27 (1.31.0) on carry the game version block.
+constexpr bool mapInfoHasGameVersion(std::int32_t format) { return format >= kMapInfoFormat131GameVersion; }
+
+// Which conversion takes a file of `format`: 25 and below 1.26 reads; the
+// plain run converts what it reads in its own layout, the full conversion
+// also 26, 27, 32 and 33; newer formats neither.
+constexpr FileVerdict mapInfoVerdict(std::int32_t format) {
+    if (format <= kMapInfoFormatFrozenThrone) return FileVerdict::ReadBy126;
+    if (mapInfoFormatRead(format, MapInfoFormats::UpTo31)) return FileVerdict::ConvertedByRun;
+    if (mapInfoFormatReadByFull(format)) return FileVerdict::ConvertedByFull;
+    return FileVerdict::TakenByNeither;
+}
+
 // The map information model of the run: filled by readMapInfo, consumed by
 // writeMapInfo, and emptied by convertMapInfo once written.
 extern MapInfo mapInfo;
 
-// Reads the whole file from the start of the stream into mapInfo and publishes
-// the game and editor versions. A format version above the newest that
+// Reads the whole file from the start of the stream; mapInfo and the
+// published versions are not touched. A format version above the newest that
 // `formats` knows (31, or 33 with newer editors) stops the run with
 // "Версия карты выше 1.32 не поддерживается!"; a damaged file (a count that
-// cannot be true, data that runs out) with the general message. Without
-// `formats`, the plain run's MapInfoFormats::UpTo31.
+// cannot be true, data that runs out) with the general message.
+MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats);
+
+// The start of a file of any format, for a file that no reader takes (a
+// format newer than 33): the format, editor and game versions and the script
+// language, read where the newest layout has them, as far as the file holds
+// them (a script language that the file cuts short is JASS's 0). The other
+// fields stay at their defaults. Never stops the run.
+MapInfo parseMapInfoStart(CStreamReader& stream);
+
+// parseMapInfo into mapInfo, then publishes the game and editor versions.
+// Without `formats`, the plain run's MapInfoFormats::UpTo31.
 void readMapInfo(CStreamReader& stream);
 void readMapInfo(CStreamReader& stream, MapInfoFormats formats);
 

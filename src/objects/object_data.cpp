@@ -44,11 +44,19 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+}  // namespace
+
+bool objectDataFullReaderTakes(std::int32_t format) {
+    return format == kObjectDataFormat2 || format == kObjectDataFormat3;
+}
+
+namespace {
+
 // Read in another format's layout, a file would lose its objects.
 void requireReaderFormat(std::int32_t formatVersion, ObjectDataReader reader) {
     if (reader == ObjectDataReader::PlainRun) {
         requireObjectDataFormat(formatVersion, false);
-    } else if (formatVersion != kObjectDataFormat2 && formatVersion != kObjectDataFormat3) {
+    } else if (!objectDataFullReaderTakes(formatVersion)) {
         corruptMapError();
     }
 }
@@ -211,6 +219,20 @@ ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConver
     return ObjectDataFormatCheck::Unknown;
 }
 
+std::int32_t objectDataFormat(CStreamReader& stream) { return stream.readInt(); }
+
+FileVerdict objectDataVerdict(std::int32_t format) {
+    switch (objectDataFormatCheck(format, false)) {
+        case ObjectDataFormatCheck::Taken:
+            return FileVerdict::ReadBy126;
+        case ObjectDataFormatCheck::StopsPlainRun:
+            return FileVerdict::ConvertedByFull;
+        case ObjectDataFormatCheck::Unknown:
+            break;
+    }
+    return FileVerdict::TakenByNeither;
+}
+
 void requireObjectDataFormat(std::int32_t format, bool fullConversion) {
     switch (objectDataFormatCheck(format, fullConversion)) {
         case ObjectDataFormatCheck::Taken:
@@ -233,7 +255,7 @@ void stopForLoneSkinFile() { corruptMapError(); }
 ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, ObjectDataReader reader) {
     ObjectDataFile file;
     file.kind = kind;
-    file.formatVersion = stream.readInt();
+    file.formatVersion = objectDataFormat(stream);
     if (stream.fail()) corruptMapError();
     requireReaderFormat(file.formatVersion, reader);
     const ReadLayout layout{file.formatVersion, hasLevelAndColumn(kind), reader, minModificationBytes(kind, reader)};
@@ -261,13 +283,17 @@ void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data) {
     writeFile(stream, data, kObjectDataFormat2);
 }
 
-void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
+ObjectDataFile mergedObjectData(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
     ObjectDataFile data = readObjectData(main, kind);
     if (skinBytes != nullptr) {
         CStreamReader skinStream(*skinBytes);
         mergeSkinObjectData(data, readObjectData(skinStream, kind));
     }
-    writeObjectDataFormat2(main, data);
+    return data;
+}
+
+void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind) {
+    writeObjectDataFormat2(main, mergedObjectData(main, skinBytes, kind));
 }
 
 }  // namespace w3x

@@ -53,6 +53,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 
@@ -110,6 +111,18 @@ bool hasLevelAndColumn(ObjectDataKind kind);
 enum class ObjectDataFormatCheck { Taken, StopsPlainRun, Unknown };
 
 ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConversion);
+
+// The format version of the file in `stream`, its first int32.
+std::int32_t objectDataFormat(CStreamReader& stream);
+
+// Which conversion takes an object data file of `format`, as
+// objectDataFormatCheck says: 1 and 2 1.26 reads (the plain run's war3map.w3u
+// rule aside), 3 the full conversion writes as 2, any other neither.
+FileVerdict objectDataVerdict(std::int32_t format);
+
+// Whether the full conversion's reader takes a file of `format` (2 and 3),
+// the object data file or the skin file it merges in.
+bool objectDataFullReaderTakes(std::int32_t format);
 
 // Stops the run as objectDataFormatCheck says, or returns when the file is
 // taken.
@@ -217,9 +230,12 @@ void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin);
 // read in.
 void writeObjectDataFormat2(CStreamReader& stream, const ObjectDataFile& data);
 
-// The converter of the full conversion for the ConvertToFormat2 step: reads
-// the object data file in `main` and, when skinBytes is given, the skin file,
-// merges the skin file in, and writes the result as format 2 into `main`.
+// Reads the object data file in `main` and, when skinBytes is given, the skin
+// file, and merges the skin file in: what the ConvertToFormat2 step writes.
+ObjectDataFile mergedObjectData(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind);
+
+// The converter of the full conversion for the ConvertToFormat2 step:
+// mergedObjectData, written as format 2 into `main`.
 void convertObjectDataToFormat2(CStreamReader& main, const std::string* skinBytes, ObjectDataKind kind);
 
 }  // namespace w3x

@@ -18,17 +18,15 @@ constexpr std::size_t kCameraViewBytes = 10 * kFloatBytes;
 // Local pitch, yaw and roll, from game version 1.31.
 constexpr std::size_t kLocalRotationBytes = 3 * kFloatBytes;
 
-bool hasLocalRotation() { return mapGameVersion() >= kGameVersionCameraLocalRotation; }
-
 // The view, the local rotation where the map's game version has it, and at
 // least the zero byte of the name.
-std::size_t minCameraBytes() {
+std::size_t minCameraBytes(bool localRotation) {
     std::size_t bytes = kCameraViewBytes + kMinTextBytes;
-    if (hasLocalRotation()) bytes += kLocalRotationBytes;
+    if (localRotation) bytes += kLocalRotationBytes;
     return bytes;
 }
 
-void readCamera(CStreamReader& stream, MapCamera& c) {
+void readCamera(CStreamReader& stream, MapCamera& c, bool localRotation) {
     c.targetX = stream.readFloat();
     c.targetY = stream.readFloat();
     c.zOffset = stream.readFloat();
@@ -39,7 +37,7 @@ void readCamera(CStreamReader& stream, MapCamera& c) {
     c.fieldOfView = stream.readFloat();
     c.farClipping = stream.readFloat();
     c.nearClipping = stream.readFloat();
-    if (hasLocalRotation()) {
+    if (localRotation) {
         c.localPitch = stream.readFloat();
         c.localYaw = stream.readFloat();
         c.localRoll = stream.readFloat();
@@ -63,16 +61,31 @@ void writeCamera(CStreamReader& stream, const MapCamera& c) {
 
 }  // namespace
 
-void convertCameras(CStreamReader& stream) {
-    const std::int32_t fileVersion = stream.readInt();
-    std::vector<MapCamera> cameras;
-    readCountedList(stream, minCameraBytes(), cameras, [&](MapCamera& c) { readCamera(stream, c); });
+bool camerasHaveLocalRotation(std::int32_t gameVersion) { return gameVersion >= kGameVersionCameraLocalRotation; }
+
+std::int32_t camerasFileVersion(CStreamReader& stream) { return stream.readInt(); }
+
+FileVerdict camerasVerdict(std::int32_t gameVersion) {
+    return camerasHaveLocalRotation(gameVersion) ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
+}
+
+CameraFile parseCameras(CStreamReader& stream, std::int32_t gameVersion) {
+    CameraFile file;
+    const bool localRotation = camerasHaveLocalRotation(gameVersion);
+    file.fileVersion = camerasFileVersion(stream);
+    readCountedList(stream, minCameraBytes(localRotation), file.cameras,
+                    [&](MapCamera& c) { readCamera(stream, c, localRotation); });
     requireCompleteRead(stream);
+    return file;
+}
+
+void convertCameras(CStreamReader& stream) {
+    const CameraFile file = parseCameras(stream, mapGameVersion());
 
     stream.resetForWriting();
-    stream.writeInt(fileVersion);
-    stream.writeInt(static_cast<std::int32_t>(cameras.size()));
-    for (const MapCamera& c : cameras) writeCamera(stream, c);
+    stream.writeInt(file.fileVersion);
+    stream.writeInt(static_cast<std::int32_t>(file.cameras.size()));
+    for (const MapCamera& c : file.cameras) writeCamera(stream, c);
 }
 
 }  // namespace w3x

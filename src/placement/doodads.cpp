@@ -4,6 +4,7 @@
 
 #include "driver/record_checks.h"
 #include "driver/value_sizes.h"
+#include "mapinfo/map_versions.h"
 #include "placement/placement_file.h"
 
 namespace w3x {
@@ -30,8 +31,8 @@ constexpr std::size_t kSpecialDoodadBytes = kIdBytes + 3 * kIntBytes;
 bool hasItemData(std::int32_t formatVersion) { return formatVersion == kPlacementFormatItemDrops; }
 
 // The smallest doodad record of the file's layout: no drop sets.
-std::size_t minDoodadBytes(std::int32_t formatVersion) {
-    std::size_t bytes = placedObjectBytes() + kDoodadStateBytes + kCreationNumberBytes;
+std::size_t minDoodadBytes(std::int32_t formatVersion, bool skinIds) {
+    std::size_t bytes = placedObjectBytes(skinIds) + kDoodadStateBytes + kCreationNumberBytes;
     if (hasItemData(formatVersion)) bytes += kMinItemDataBytes;
     return bytes;
 }
@@ -40,11 +41,11 @@ DoodadModel model;
 
 // One doodad: the placed object (its skin id of 1.32 dropped), flags and
 // life, item data (format 8), creation number.
-void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVersion) {
-    readPlacedObject(stream, d);
+void readDoodad(CStreamReader& stream, DoodadPlacement& d, std::int32_t formatVersion, bool skinIds) {
+    readPlacedObject(stream, d, skinIds);
     d.flags = stream.readByte();
     const std::uint8_t life = stream.readByte();
-    d.life = placementHasSkinIds() ? lifePercent126(life) : life;
+    d.life = skinIds ? lifePercent126(life) : life;
     if (hasItemData(formatVersion)) {
         d.itemTableNumber = stream.readInt();
         d.itemDropSets = readItemDropSets(stream);
@@ -83,16 +84,21 @@ std::uint8_t lifePercent126(std::uint8_t stored) {
 
 const DoodadModel& doodadModel() { return model; }
 
-void readDoodads(CStreamReader& stream) {
+DoodadModel parseDoodads(CStreamReader& stream, std::int32_t gameVersion) {
+    DoodadModel doodads;
+    const bool skinIds = placementHasSkinIds(gameVersion);
     const PlacementHeader header = readPlacementHeader(stream);
-    readCountedList(stream, minDoodadBytes(header.formatVersion), model.doodads,
-                    [&](DoodadPlacement& d) { readDoodad(stream, d, header.formatVersion); });
+    readCountedList(stream, minDoodadBytes(header.formatVersion, skinIds), doodads.doodads,
+                    [&](DoodadPlacement& d) { readDoodad(stream, d, header.formatVersion, skinIds); });
 
     stream.skip(kIntBytes);  // special-doodad format version
-    readCountedList(stream, kSpecialDoodadBytes, model.specialDoodads,
+    readCountedList(stream, kSpecialDoodadBytes, doodads.specialDoodads,
                     [&](SpecialDoodad& s) { readSpecialDoodad(stream, s); });
     requireCompleteRead(stream);
+    return doodads;
 }
+
+void readDoodads(CStreamReader& stream) { model = parseDoodads(stream, mapGameVersion()); }
 
 void writeDoodads(CStreamReader& stream) {
     stream.resetForWriting();

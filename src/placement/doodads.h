@@ -61,9 +61,13 @@ const DoodadModel& doodadModel();
 // without life: a byte above 100 is rescaled from 0..255 to 0..100.
 std::uint8_t lifePercent126(std::uint8_t stored);
 
-// Replaces the model by the file in `stream`. A count that is negative or
-// that the bytes left cannot hold, or a file that ends inside its records,
-// stops the run with the general message.
+// The file in `stream`, read in the layout of a map of `gameVersion` (as
+// mapGameVersion() gives it); the model of the run is not touched. A count
+// that is negative or that the bytes left cannot hold, or a file that ends
+// inside its records, stops the run with the general message.
+DoodadModel parseDoodads(CStreamReader& stream, std::int32_t gameVersion);
+
+// Replaces the model by parseDoodads of the map's game version.
 void readDoodads(CStreamReader& stream);
 
 // Empties the stream and writes the model as format version 8, sub-version 11.

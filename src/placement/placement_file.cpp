@@ -30,11 +30,18 @@ void writePlacementHeader(CStreamReader& stream) {
 
 bool placementFormatKnown(std::int32_t formatVersion) { return formatVersion <= kPlacementFormatItemDrops; }
 
-bool placementHasSkinIds() { return mapGameVersion() >= kGameVersionSkins; }
+FileVerdict placementVerdict(std::int32_t formatVersion, std::int32_t gameVersion, std::int32_t editorVersion,
+                             bool playerNumbers) {
+    if (!placementFormatKnown(formatVersion)) return FileVerdict::TakenByNeither;
+    const bool slots24 = playerNumbers && editorVersion >= kEditorVersion24Players;
+    return placementHasSkinIds(gameVersion) || slots24 ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
+}
 
-std::size_t placedObjectBytes() { return kPlacedObjectBytes + (placementHasSkinIds() ? kSkinIdBytes : 0); }
+bool placementHasSkinIds(std::int32_t gameVersion) { return gameVersion >= kGameVersionSkins; }
 
-void readPlacedObject(CStreamReader& stream, PlacedObject& object) {
+std::size_t placedObjectBytes(bool skinIds) { return kPlacedObjectBytes + (skinIds ? kSkinIdBytes : 0); }
+
+void readPlacedObject(CStreamReader& stream, PlacedObject& object, bool skinIds) {
     object.typeId = readObjectId(stream);
     object.variation = stream.readInt();
     object.x = stream.readFloat();
@@ -44,7 +51,7 @@ void readPlacedObject(CStreamReader& stream, PlacedObject& object) {
     object.scaleX = stream.readFloat();
     object.scaleY = stream.readFloat();
     object.scaleZ = stream.readFloat();
-    if (placementHasSkinIds()) stream.skip(kSkinIdBytes);
+    if (skinIds) stream.skip(kSkinIdBytes);
 }
 
 void writePlacedObject(CStreamReader& stream, const PlacedObject& object) {

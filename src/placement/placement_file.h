@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 
@@ -51,9 +52,17 @@ void writePlacementHeader(CStreamReader& stream);
 // its records out otherwise, and the readers here are not given it.
 bool placementFormatKnown(std::int32_t formatVersion);
 
+// Which conversion takes a placement file of `formatVersion` in a map of
+// `gameVersion` and `editorVersion` (as the map versions give them): a format
+// the readers do not know neither; the plain run converts records with skin
+// ids and, where `playerNumbers` (war3mapUnits.doo), the player numbers of the
+// 24-player editors; 1.26 reads the others as they are.
+FileVerdict placementVerdict(std::int32_t formatVersion, std::int32_t gameVersion, std::int32_t editorVersion,
+                             bool playerNumbers);
+
 // Maps of game version 1.32 and later: every record carries a skin id behind
-// the placed object.
-bool placementHasSkinIds();
+// the placed object. `gameVersion` as mapGameVersion() gives it.
+bool placementHasSkinIds(std::int32_t gameVersion);
 
 // The start of a doodad's or unit's record: its type, where it stands and
 // how it is turned and scaled.
@@ -69,12 +78,12 @@ struct PlacedObject {
     float scaleZ = 0.0f;
 };
 
-// The placed object's bytes in the map's layout (the skin id included from
-// game version 1.32), for the record count checks.
-std::size_t placedObjectBytes();
+// The placed object's bytes in the map's layout (the skin id included when
+// the records carry one), for the record count checks.
+std::size_t placedObjectBytes(bool skinIds);
 
-// Reads the placed object, skipping the skin id of 1.32 and later.
-void readPlacedObject(CStreamReader& stream, PlacedObject& object);
+// Reads the placed object, skipping the skin id when the records carry one.
+void readPlacedObject(CStreamReader& stream, PlacedObject& object, bool skinIds);
 
 // Writes it without a skin id, as 1.26 reads it.
 void writePlacedObject(CStreamReader& stream, const PlacedObject& object);

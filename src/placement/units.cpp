@@ -41,8 +41,8 @@ bool hasHeroAttributes(std::int32_t subVersion) { return subVersion == kPlacemen
 // The smallest record of the file's layout: every fixed construct, the counts
 // of the drop sets, the inventory and the abilities at zero, and the random
 // kind with no data.
-std::size_t minUnitBytes(std::int32_t subVersion) {
-    std::size_t bytes = placedObjectBytes() + kUnitStateBytes + kCountBytes + kHeroBytes + kCountBytes +
+std::size_t minUnitBytes(std::int32_t subVersion, bool skinIds) {
+    std::size_t bytes = placedObjectBytes(skinIds) + kUnitStateBytes + kCountBytes + kHeroBytes + kCountBytes +
                         kCountBytes + kIntBytes + kUnitTailBytes;
     if (hasHeroAttributes(subVersion)) bytes += kItemTableBytes + kHeroAttributeBytes;
     return bytes;
@@ -183,8 +183,8 @@ void writeUnitTail(CStreamReader& stream, const UnitPlacement& u) {
     stream.writeInt(u.creationNumber);
 }
 
-void readUnit(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion) {
-    readPlacedObject(stream, u);
+void readUnit(CStreamReader& stream, UnitPlacement& u, std::int32_t subVersion, bool skinIds) {
+    readPlacedObject(stream, u, skinIds);
     readUnitState(stream, u, subVersion);
     u.itemDropSets = readItemDropSets(stream);
     readHeroData(stream, u, subVersion);
@@ -209,12 +209,17 @@ void writeUnit(CStreamReader& stream, const UnitPlacement& u) {
 
 const UnitModel& unitModel() { return model; }
 
-void readUnits(CStreamReader& stream) {
+UnitModel parseUnits(CStreamReader& stream, std::int32_t gameVersion) {
+    UnitModel units;
+    const bool skinIds = placementHasSkinIds(gameVersion);
     const PlacementHeader header = readPlacementHeader(stream);
-    readCountedList(stream, minUnitBytes(header.subVersion), model.units,
-                    [&](UnitPlacement& u) { readUnit(stream, u, header.subVersion); });
+    readCountedList(stream, minUnitBytes(header.subVersion, skinIds), units.units,
+                    [&](UnitPlacement& u) { readUnit(stream, u, header.subVersion, skinIds); });
     requireCompleteRead(stream);
+    return units;
 }
+
+void readUnits(CStreamReader& stream) { model = parseUnits(stream, mapGameVersion()); }
 
 void writeUnits(CStreamReader& stream) {
     stream.resetForWriting();

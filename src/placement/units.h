@@ -103,9 +103,13 @@ struct UnitModel {
 
 const UnitModel& unitModel();
 
-// Replaces the model by the file in `stream`. A count that is negative or
-// that the bytes left cannot hold, or a file that ends inside its records,
-// stops the run with the general message.
+// The file in `stream`, read in the layout of a map of `gameVersion` (as
+// mapGameVersion() gives it); the model of the run is not touched. A count
+// that is negative or that the bytes left cannot hold, or a file that ends
+// inside its records, stops the run with the general message.
+UnitModel parseUnits(CStreamReader& stream, std::int32_t gameVersion);
+
+// Replaces the model by parseUnits of the map's game version.
 void readUnits(CStreamReader& stream);
 
 // Empties the stream and writes the model as format version 8, sub-version

@@ -118,10 +118,10 @@ void readSound(CStreamReader& stream, SoundRecord& s, std::int32_t version, Soun
 }
 
 // Reads the count and the records from kCountOffset on.
-void readSoundList(CStreamReader& stream, SoundTailOrder order) {
-    model.tailOrder = order;
-    readCountedList(stream, minSoundBytes(model.formatVersion), model.sounds,
-                    [&](SoundRecord& s) { readSound(stream, s, model.formatVersion, order); });
+void readSoundList(CStreamReader& stream, SoundTailOrder order, SoundModel& sounds) {
+    sounds.tailOrder = order;
+    readCountedList(stream, minSoundBytes(sounds.formatVersion), sounds.sounds,
+                    [&](SoundRecord& s) { readSound(stream, s, sounds.formatVersion, order); });
 }
 
 // Every read delivered its bytes, the last text its zero byte included, and
@@ -141,7 +141,9 @@ bool repeatsMatch(const std::vector<SoundRecord>& sounds) {
 }
 
 // The tails read by this order are the file's.
-bool readsWhole(CStreamReader& stream) { return endsExactlyAtEnd(stream) && repeatsMatch(model.sounds); }
+bool readsWhole(CStreamReader& stream, const SoundModel& sounds) {
+    return endsExactlyAtEnd(stream) && repeatsMatch(sounds.sounds);
+}
 
 void rewindToCount(CStreamReader& stream) { stream.rewindTo(kCountOffset); }
 
@@ -149,23 +151,36 @@ void rewindToCount(CStreamReader& stream) { stream.rewindTo(kCountOffset); }
 
 const SoundModel& soundModel() { return model; }
 
-void readSounds(CStreamReader& stream) {
-    model = SoundModel{};
-    model.formatVersion = stream.readInt();
-    if (stream.fail() || !knownFormatVersion(model.formatVersion)) corruptMapError();
+std::int32_t soundListVersion(CStreamReader& stream) { return stream.readInt(); }
 
-    readSoundList(stream, SoundTailOrder::IntFirst);
-    if (model.formatVersion == kSoundFormatV1) {
+FileVerdict soundListVerdict(std::int32_t version) {
+    if (version == kSoundFormatV1) return FileVerdict::ReadBy126;
+    return knownFormatVersion(version) ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
+SoundModel parseSounds(CStreamReader& stream) {
+    SoundModel sounds;
+    sounds.formatVersion = soundListVersion(stream);
+    if (stream.fail() || !knownFormatVersion(sounds.formatVersion)) corruptMapError();
+
+    readSoundList(stream, SoundTailOrder::IntFirst, sounds);
+    if (sounds.formatVersion == kSoundFormatV1) {
         requireCompleteRead(stream);
-        return;
+        return sounds;
     }
     // With tails other than the usual one, a wrong order misreads a record's
     // length, so the record boundaries that follow come out wrong: the file
     // does not end where the last record does, or a record's repeats differ.
-    if (readsWhole(stream)) return;
+    if (readsWhole(stream, sounds)) return sounds;
     rewindToCount(stream);
-    readSoundList(stream, SoundTailOrder::TextFirst);
-    if (!readsWhole(stream)) corruptMapError();
+    readSoundList(stream, SoundTailOrder::TextFirst, sounds);
+    if (!readsWhole(stream, sounds)) corruptMapError();
+    return sounds;
+}
+
+void readSounds(CStreamReader& stream) {
+    model = SoundModel{};
+    model = parseSounds(stream);
 }
 
 void writeSounds(CStreamReader& stream) {

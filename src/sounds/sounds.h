@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -116,7 +117,15 @@ struct SoundModel {
 
 const SoundModel& soundModel();
 
-// Replaces the model by the file in `stream`. A version 2 or 3 file is read
+// The format version of the file in `stream`, its first int32.
+std::int32_t soundListVersion(CStreamReader& stream);
+
+// Which conversion takes a file of `version`: 1 1.26 reads; 2 and 3 the full
+// conversion writes as 1; any other no reader knows.
+FileVerdict soundListVerdict(std::int32_t version);
+
+// The file in `stream`; the model of the run is not touched. A version 2 or 3
+// file is read
 // with the IntFirst order and, when that runs out of data, does not end
 // exactly at the end of the file or gives a record whose fields 21 and 23 do
 // not repeat its name and file path, again from the start with the TextFirst
@@ -125,6 +134,10 @@ const SoundModel& soundModel();
 // that the bytes left cannot hold, a file that ends inside a record, or a
 // version 2 or 3 file that neither order reads whole stops the run with the
 // general message.
+SoundModel parseSounds(CStreamReader& stream);
+
+// Replaces the model by parseSounds (emptied first, so that a file that stops
+// the run leaves no model behind).
 void readSounds(CStreamReader& stream);
 
 // Empties the stream and writes the model as format version 1: the count and

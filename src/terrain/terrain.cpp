@@ -43,18 +43,18 @@ void writeTilesetIds(CStreamReader& stream, const std::vector<ObjectId>& ids) {
     for (const ObjectId& id : ids) writeObjectId(stream, id);
 }
 
-void readHeader(CStreamReader& stream) {
+void readHeader(CStreamReader& stream, TerrainModel& terrain) {
     if (readObjectId(stream) != kMagic) corruptMapError();
-    model.version = stream.readInt();
-    if (stream.fail() || !knownVersion(model.version)) corruptMapError();
-    model.mainTileset = stream.readByte();
-    model.customTilesets = stream.readInt();
-    readTilesetIds(stream, model.groundTilesets);
-    readTilesetIds(stream, model.cliffTilesets);
-    model.width = stream.readInt();
-    model.height = stream.readInt();
-    model.centerOffsetX = stream.readFloat();
-    model.centerOffsetY = stream.readFloat();
+    terrain.version = stream.readInt();
+    if (stream.fail() || !knownVersion(terrain.version)) corruptMapError();
+    terrain.mainTileset = stream.readByte();
+    terrain.customTilesets = stream.readInt();
+    readTilesetIds(stream, terrain.groundTilesets);
+    readTilesetIds(stream, terrain.cliffTilesets);
+    terrain.width = stream.readInt();
+    terrain.height = stream.readInt();
+    terrain.centerOffsetX = stream.readFloat();
+    terrain.centerOffsetY = stream.readFloat();
     requireCompleteRead(stream);
 }
 
@@ -76,11 +76,11 @@ void writeHeader(CStreamReader& stream) {
 // must be exactly what the bytes after the header hold: a file that ends
 // early, or one whose corners are not the size its version says (which would
 // scramble every corner after the first if read anyway), stops here.
-std::size_t cornerCount(CStreamReader& stream) {
-    if (model.width < 0 || model.height < 0) corruptMapError();
-    const std::uint64_t corners = static_cast<std::uint64_t>(model.width) * static_cast<std::uint64_t>(model.height);
+std::size_t cornerCount(CStreamReader& stream, const TerrainModel& terrain) {
+    if (terrain.width < 0 || terrain.height < 0) corruptMapError();
+    const std::uint64_t corners = static_cast<std::uint64_t>(terrain.width) * static_cast<std::uint64_t>(terrain.height);
     const std::uint64_t bytes = stream.bytesLeft();
-    const std::uint64_t perCorner = cornerBytes(model.version);
+    const std::uint64_t perCorner = cornerBytes(terrain.version);
     if (bytes % perCorner != 0 || corners != bytes / perCorner) corruptMapError();
     return static_cast<std::size_t>(corners);
 }
@@ -129,12 +129,12 @@ void writeCorner11(CStreamReader& stream, const TerrainCorner& c) {
     stream.writeByte(c.cliffAndLayer);
 }
 
-void readCorners(CStreamReader& stream) {
-    model.corners.resize(cornerCount(stream));
-    if (model.version == kTerrainVersion12) {
-        for (TerrainCorner& c : model.corners) readCorner12(stream, c);
+void readCorners(CStreamReader& stream, TerrainModel& terrain) {
+    terrain.corners.resize(cornerCount(stream, terrain));
+    if (terrain.version == kTerrainVersion12) {
+        for (TerrainCorner& c : terrain.corners) readCorner12(stream, c);
     } else {
-        for (TerrainCorner& c : model.corners) readCorner11(stream, c);
+        for (TerrainCorner& c : terrain.corners) readCorner11(stream, c);
     }
     requireCompleteRead(stream);
 }
@@ -147,10 +147,26 @@ void writeCorners(CStreamReader& stream) {
 
 const TerrainModel& terrainModel() { return model; }
 
+std::int32_t terrainVersion(CStreamReader& stream) {
+    stream.skip(kTerrainVersionOffset);
+    return stream.readInt();
+}
+
+FileVerdict terrainVerdict(std::int32_t version) {
+    if (version == kTerrainVersion11) return FileVerdict::ReadBy126;
+    return version == kTerrainVersion12 ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
+TerrainModel parseTerrain(CStreamReader& stream) {
+    TerrainModel terrain;
+    readHeader(stream, terrain);
+    readCorners(stream, terrain);
+    return terrain;
+}
+
 void readTerrain(CStreamReader& stream) {
     model = TerrainModel{};
-    readHeader(stream);
-    readCorners(stream);
+    model = parseTerrain(stream);
 }
 
 TerrainObstacle version11Obstacle(const TerrainModel& m) {

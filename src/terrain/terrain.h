@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "driver/value_sizes.h"
@@ -92,13 +93,26 @@ struct TerrainModel {
 
 const TerrainModel& terrainModel();
 
-// Replaces the model by the file in `stream`, version 11 or 12. A magic other
+// The version of the file in `stream`, behind its magic.
+std::int32_t terrainVersion(CStreamReader& stream);
+
+// Which conversion takes a file of `version`: 11 1.26 reads, 12 the full
+// conversion writes as 11 (when version11Obstacle finds nothing in the way);
+// any other no reader knows.
+FileVerdict terrainVerdict(std::int32_t version);
+
+// The file in `stream`, version 11 or 12; the model of the run is not
+// touched. A magic other
 // than "W3E!", another version, a count that is negative or that the bytes
 // left cannot hold, a negative width or height, or a file whose size is not
 // exactly the header and width × height corners (it ends early, or holds
 // bytes that no corner accounts for) stops the run with the general message.
 // Every corner is read whole whatever it holds: what version 11 cannot take
 // is for version11Obstacle to say.
+TerrainModel parseTerrain(CStreamReader& stream);
+
+// Replaces the model by parseTerrain (emptied first, so that a file that
+// stops the run leaves no model behind).
 void readTerrain(CStreamReader& stream);
 
 // What keeps a model from being written as version 11.

@@ -46,11 +46,11 @@ void writeSizedText(CStreamReader& stream, std::int32_t size, const std::string&
 
 // The header of versions 0 and 1 (classic) or sub-versions 0 and 1 (newer),
 // which are alike.
-void readHeader(CStreamReader& stream, std::int32_t version) {
+void readHeader(CStreamReader& stream, std::int32_t version, CustomTextModel& text) {
     if (version == kWctVersion0) return;
     if (version != kWctVersion1) fatalError(messages::kWctUnknownVersion);
-    stream.readString(model.headerComment);
-    readSizedText(stream, model.headerTextSize, model.headerText);
+    stream.readString(text.headerComment);
+    readSizedText(stream, text.headerTextSize, text.headerText);
 }
 
 // One trigger's text: its size, and the text when the size is not 0.
@@ -58,8 +58,7 @@ void readEntry(CStreamReader& stream, CustomTextEntry& entry) { readSizedText(st
 
 // The entries of 1.31.0's layout after its header: the count and the values,
 // in the only shape known (custom_text.h). Every trigger gets an empty entry.
-void read1310Entries(CStreamReader& stream) {
-    const std::vector<Trigger>& triggers = triggerModel().triggers;
+void read1310Entries(CStreamReader& stream, const std::vector<Trigger>& triggers, CustomTextModel& text) {
     const auto notComments = std::count_if(triggers.begin(), triggers.end(),
                                            [](const Trigger& trigger) { return trigger.isComment == 0; });
     const std::int32_t count = stream.readInt();
@@ -68,7 +67,7 @@ void read1310Entries(CStreamReader& stream) {
         if (stream.readInt() != 0 || stream.fail()) corruptMapError();
     }
     if (stream.bytesLeft() != 0) corruptMapError();
-    model.entries.resize(triggers.size());
+    text.entries.resize(triggers.size());
 }
 
 }  // namespace
@@ -83,29 +82,36 @@ bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std
     return v == kWctVersion0 || v == kWctVersion1;
 }
 
-void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
-    model = CustomTextModel{};
-    const std::int32_t version = stream.readInt();
+CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, const TriggerModel& triggerFile) {
+    CustomTextModel text;
+    const auto [version, subVersion] = readLayoutVersion(stream, layouts);
     if (isNewerLayoutMarker(layouts, version)) {
-        const std::int32_t subVersion = stream.readInt();
         if (!customTextVersionReadable(layouts, version, subVersion)) fatalError(messages::kWctUnknownVersion);
-        readHeader(stream, subVersion);
+        readHeader(stream, subVersion, text);
+        const std::vector<Trigger>& triggers = triggerFile.triggers;
         if (version == kNewerLayoutMarker1310) {
-            read1310Entries(stream);
+            read1310Entries(stream, triggers, text);
         } else {
-            const std::vector<Trigger>& triggers = triggerModel().triggers;
-            model.entries.resize(triggers.size());
+            text.entries.resize(triggers.size());
             for (std::size_t i = 0; i < triggers.size(); ++i) {
                 // A comment trigger has no entry in the file.
-                if (triggers[i].isComment == 0) readEntry(stream, model.entries[i]);
+                if (triggers[i].isComment == 0) readEntry(stream, text.entries[i]);
             }
         }
     } else {
-        readHeader(stream, version);
-        readCountedList(stream, kMinEntryBytes, model.entries,
+        readHeader(stream, version, text);
+        readCountedList(stream, kMinEntryBytes, text.entries,
                         [&](CustomTextEntry& entry) { readEntry(stream, entry); });
     }
     requireCompleteRead(stream);
+    return text;
+}
+
+FileVerdict customTextVerdict(const LayoutVersion& file) { return layoutVerdict(customTextVersionReadable, file); }
+
+void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+    model = CustomTextModel{};
+    model = parseCustomText(stream, layouts, triggerModel());
 }
 
 void readCustomTextTriggers(CStreamReader& stream) { readCustomTextTriggersAccepting(stream, TriggerLayouts::Plain); }

@@ -71,8 +71,17 @@ CustomTextModel& customTextModel();
 // counts only after a marker. 1.31.0's layout is taken with sub-version 1.
 bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
 
-// Reads a file of one of `layouts` into customTextModel(); the newer layouts
-// take their entries from triggerModel().
+// Which conversion takes a file of `file`'s version (layoutVerdict; the
+// version as readLayoutVersion reads it from the file's start).
+FileVerdict customTextVerdict(const LayoutVersion& file);
+
+// Reads a file of one of `layouts`; customTextModel() is not touched. The
+// newer layouts hold no entry count: their entries are those of
+// `triggerFile`'s triggers (one per trigger that is not a comment), the
+// trigger file of the same map as parseTriggers read it.
+CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, const TriggerModel& triggerFile);
+
+// Replaces customTextModel() by parseCustomText with triggerModel().
 void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
 // readCustomTextTriggersAccepting with the plain layouts.
 void readCustomTextTriggers(CStreamReader& stream);

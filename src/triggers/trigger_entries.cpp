@@ -75,32 +75,33 @@ void requireWholeName(CStreamReader& stream) {
 // The rule for a function or call that 1.26 lacks: its arguments go, its
 // name becomes the note, and the entry holding it is disabled.
 void replaceUnknownFunction(const std::string& triggerName, std::string& name, std::vector<Parameter>& arguments,
-                            Eca& eca) {
-    disableEntry(eca, triggerName, name);
+                            Eca& eca, std::vector<DisabledEntry>& disabled) {
+    disableEntry(eca, triggerName, name, disabled);
     arguments.clear();
     name = replacementText(triggerName, name);
 }
 
 // Reads `count` parameters of `eca` into `list`.
 void readParameters(CStreamReader& stream, const std::string& triggerName, Eca& eca, std::vector<Parameter>& list,
-                    std::int32_t count, std::int32_t v, int depth) {
+                    std::int32_t count, const EntryReading& reading, int depth) {
     list.resize(static_cast<std::size_t>(count));
-    for (Parameter& parameter : list) readParameter(stream, triggerName, eca, parameter, v, depth);
+    for (Parameter& parameter : list) readParameter(stream, triggerName, eca, parameter, reading, depth);
 }
 
 // A call inside a parameter: its kind, the function called, whether its
 // arguments follow, and the arguments (as many as the 1.32 catalogue says).
-void readCall(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter, std::int32_t v,
-              int depth) {
+void readCall(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter,
+              const EntryReading& reading, int depth) {
     parameter.callKind = stream.readInt();
     stream.readString(parameter.callName);
     requireWholeName(stream);
     parameter.hasArguments = stream.readInt();
     // A call without arguments is never looked up, whatever its name.
     if (parameter.hasArguments == 0) return;
-    readParameters(stream, triggerName, eca, parameter.arguments, parametersOf(parameter.callName), v, depth + 1);
+    readParameters(stream, triggerName, eca, parameter.arguments, parametersOf(parameter.callName), reading,
+                   depth + 1);
     if (!knownTo126(parameter.callName)) {
-        replaceUnknownFunction(triggerName, parameter.callName, parameter.arguments, eca);
+        replaceUnknownFunction(triggerName, parameter.callName, parameter.arguments, eca, reading.disabled);
     }
 }
 
@@ -131,17 +132,19 @@ bool isReplacementText(std::string_view name) {
     return name.starts_with(trigger) && name.find(messages::kReplacedFunction.view(), trigger.size()) != name.npos;
 }
 
-void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name) {
+void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name,
+                  std::vector<DisabledEntry>& disabled) {
     eca.isEnabled = 0;
-    triggerModel().disabledEntries.push_back(DisabledEntry{triggerName, name});
+    disabled.push_back(DisabledEntry{triggerName, name});
 }
 
 void lowerPresetSlot(std::string& value, std::int32_t editorVersion) {
     if (editorVersion >= kEditorVersion24Players && isNumberedPreset(value)) renumberPreset(value);
 }
 
-void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, std::int32_t v, bool nested,
-             int depth) {
+void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, const EntryReading& reading,
+             bool nested, int depth) {
+    const std::int32_t v = reading.v;
     startRecord(stream, depth);
     eca.kind = stream.readInt();
     eca.isChild = nested;
@@ -150,38 +153,40 @@ void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, st
     requireWholeName(stream);
     eca.isEnabled = stream.readInt();
 
-    readParameters(stream, triggerName, eca, eca.parameters, parametersOf(eca.functionName), v, depth + 1);
-    if (!knownTo126(eca.functionName)) replaceUnknownFunction(triggerName, eca.functionName, eca.parameters, eca);
+    readParameters(stream, triggerName, eca, eca.parameters, parametersOf(eca.functionName), reading, depth + 1);
+    if (!knownTo126(eca.functionName)) {
+        replaceUnknownFunction(triggerName, eca.functionName, eca.parameters, eca, reading.disabled);
+    }
 
     if (v == kWtgVersion7) {
         eca.childCount = readCountedList(
             stream, minEcaBytes(v, true), eca.children,
-            [&](Eca& child) { readEca(stream, triggerName, child, v, true, depth + 1); }, messages::kWtgEnd);
+            [&](Eca& child) { readEca(stream, triggerName, child, reading, true, depth + 1); }, messages::kWtgEnd);
     } else {
         eca.childCount = 0;
     }
 }
 
 void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter,
-                   std::int32_t v, int depth) {
+                   const EntryReading& reading, int depth) {
     startRecord(stream, depth);
     parameter.kind = stream.readInt();
     stream.readString(parameter.value);
     if (parameter.kind == kPresetParameter) {
-        lowerPresetSlot(parameter.value, mapEditorVersion());
-        if (!knownTo126(parameter.value)) disableEntry(eca, triggerName, parameter.value);
+        lowerPresetSlot(parameter.value, reading.editorVersion);
+        if (!knownTo126(parameter.value)) disableEntry(eca, triggerName, parameter.value, reading.disabled);
     }
 
     parameter.hasCall = stream.readInt();
     if (parameter.hasCall != 0) {
-        readCall(stream, triggerName, eca, parameter, v, depth);
-        parameter.callTrailer = v == kWtgVersion7 ? stream.readInt() : 0;
+        readCall(stream, triggerName, eca, parameter, reading, depth);
+        parameter.callTrailer = reading.v == kWtgVersion7 ? stream.readInt() : 0;
     }
 
     parameter.hasIndex = stream.readInt();
     if (parameter.hasIndex != 0) {
         parameter.arrayIndex = std::make_unique<Parameter>();
-        readParameter(stream, triggerName, eca, *parameter.arrayIndex, v, depth + 1);
+        readParameter(stream, triggerName, eca, *parameter.arrayIndex, reading, depth + 1);
     }
 }
 

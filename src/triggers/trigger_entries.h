@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
@@ -48,17 +49,27 @@ namespace w3x {
 // parameters and without children), for checking entry counts.
 std::size_t minEcaBytes(std::int32_t v, bool nested);
 
+// What the entry readers need beside the bytes: the format version, the
+// editor version that decides the preset slots (as mapEditorVersion() gives
+// it), and the list of the trigger model that records the entries they
+// disable.
+struct EntryReading {
+    std::int32_t v = 0;
+    std::int32_t editorVersion = 0;
+    std::vector<DisabledEntry>& disabled;
+};
+
 // Reads one entry. `triggerName` goes into replacement texts; `nested` is
 // true for an entry inside another one. `depth` counts the entries, calls
 // and array indexes around this one (0 for a trigger's own entries); a
 // nesting far deeper than any editor writes stops the run as a damaged map.
-void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, std::int32_t v, bool nested,
-             int depth = 0);
+void readEca(CStreamReader& stream, const std::string& triggerName, Eca& eca, const EntryReading& reading,
+             bool nested, int depth = 0);
 
 // Reads one parameter; `eca` is the entry that holds it, directly or through
 // calls and array indexes, and is the one its checks disable.
 void readParameter(CStreamReader& stream, const std::string& triggerName, Eca& eca, Parameter& parameter,
-                   std::int32_t v, int depth);
+                   const EntryReading& reading, int depth);
 
 // The rules that make an entry loadable by 1.26, applied by the readers:
 //
@@ -72,8 +83,9 @@ std::string replacementText(const std::string& triggerName, const std::string& f
 bool isReplacementText(std::string_view name);
 
 // Disables the entry because of `name`, a function, call or preset 1.26
-// lacks, and records it in triggerModel().disabledEntries.
-void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name);
+// lacks, and records it in `disabled`.
+void disableEntry(Eca& eca, const std::string& triggerName, const std::string& name,
+                  std::vector<DisabledEntry>& disabled);
 
 // For a map from an editor with 24 player slots, a player, force or colour
 // preset of slot 12 to 23 becomes the one of slot 0 to 11 (renumberPreset);

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/file_verdict.h"
+#include "driver/stream_reader.h"
+
 namespace w3x {
 
 // The 1.32 editor writes this value where the classic layouts of war3map.wtg
@@ -34,6 +37,37 @@ enum class TriggerLayouts { Plain, WithNewerEditors };
 inline bool isNewerLayoutMarker(TriggerLayouts layouts, std::int32_t version) {
     return version == kNewerLayoutMarker ||
            (layouts == TriggerLayouts::WithNewerEditors && version == kNewerLayoutMarker1310);
+}
+
+// The version of a trigger file and, behind a marker of the newer layouts,
+// its sub-version (0 otherwise).
+struct LayoutVersion {
+    std::int32_t version = 0;
+    std::int32_t subVersion = 0;
+};
+
+// Reads the version and, behind a marker that `layouts` read as one, the
+// sub-version.
+inline LayoutVersion readLayoutVersion(CStreamReader& stream, TriggerLayouts layouts) {
+    LayoutVersion file;
+    file.version = stream.readInt();
+    if (isNewerLayoutMarker(layouts, file.version)) file.subVersion = stream.readInt();
+    return file;
+}
+
+// Which conversion takes a trigger file of `file`'s version, by `readable`,
+// its reader's answer for each of the layouts: 1.26 reads the classic ones
+// the plain run reads, the plain run converts the newer one, and the full
+// conversion alone 1.31.0's.
+inline FileVerdict layoutVerdict(bool (*readable)(TriggerLayouts, std::int32_t, std::int32_t),
+                                 const LayoutVersion& file) {
+    if (readable(TriggerLayouts::Plain, file.version, file.subVersion)) {
+        return file.version == kNewerLayoutMarker ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
+    }
+    if (readable(TriggerLayouts::WithNewerEditors, file.version, file.subVersion)) {
+        return FileVerdict::ConvertedByFull;
+    }
+    return FileVerdict::TakenByNeither;
 }
 
 // Reign of Chaos's editor wrote format version 4 (in the tree layout of 1.32,

@@ -9,6 +9,7 @@
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/record_checks.h"
+#include "mapinfo/map_versions.h"
 #include "triggers/catalogue.h"
 #include "triggers/trigger_entries.h"
 
@@ -99,7 +100,8 @@ void readClassicCategory(CStreamReader& stream, TriggerCategory& category, std::
 // in the tree layout, four flags, the category and the entries. In the tree
 // layout categoryIndex holds the parent element's id until the elements have
 // all been read.
-Trigger readTrigger(CStreamReader& stream, std::int32_t v, Layout layout) {
+Trigger readTrigger(CStreamReader& stream, const EntryReading& reading, Layout layout) {
+    const std::int32_t v = reading.v;
     Trigger trigger;
     stream.readString(trigger.name);
     stream.readString(trigger.description);
@@ -112,7 +114,7 @@ Trigger readTrigger(CStreamReader& stream, std::int32_t v, Layout layout) {
     trigger.categoryIndex = stream.readInt();
     trigger.ecaCount = readCountedList(
         stream, minEcaBytes(v, false), trigger.ecas,
-        [&](Eca& eca) { readEca(stream, trigger.name, eca, v, false); }, messages::kWtgEnd);
+        [&](Eca& eca) { readEca(stream, trigger.name, eca, reading, false); }, messages::kWtgEnd);
     return trigger;
 }
 
@@ -165,16 +167,17 @@ using CategoryNumbers = std::unordered_map<std::int32_t, std::int32_t>;
 // A category element: its id, name, comment flag (v 7), the id of its parent
 // and one more value. It becomes the next top-level category; a later
 // category with the same id takes the id over.
-void readTreeCategory(CStreamReader& stream, std::int32_t v, CategoryNumbers& categoryOfElement) {
+void readTreeCategory(CStreamReader& stream, std::int32_t v, CategoryNumbers& categoryOfElement,
+                      std::vector<TriggerCategory>& categories) {
     const std::int32_t id = stream.readInt();
     TriggerCategory category;
-    category.index = static_cast<std::int32_t>(model.categories.size());
+    category.index = static_cast<std::int32_t>(categories.size());
     stream.readString(category.name);
     category.isComment = v == kWtgVersion7 ? stream.readInt() : 0;
     stream.readInt();  // the parent: the flat list has none
     stream.readInt();  // ignored
     categoryOfElement[id] = category.index;
-    model.categories.push_back(std::move(category));
+    categories.push_back(std::move(category));
 }
 
 // A variable element: an id, the name and the parent. The variables
@@ -188,15 +191,16 @@ void skipVariableElement(CStreamReader& stream) {
 // One element of the tree after the root: its kind, then what the kind
 // holds. Trigger, comment and script elements all become triggers; an
 // element of a kind not listed holds nothing more.
-void readTreeElement(CStreamReader& stream, std::int32_t v, CategoryNumbers& categoryOfElement) {
+void readTreeElement(CStreamReader& stream, const EntryReading& reading, CategoryNumbers& categoryOfElement,
+                     TriggerModel& triggers) {
     switch (stream.readInt()) {
         case kCategoryElement:
-            readTreeCategory(stream, v, categoryOfElement);
+            readTreeCategory(stream, reading.v, categoryOfElement, triggers.categories);
             break;
         case kTriggerElement:
         case kCommentElement:
         case kScriptElement:
-            model.triggers.push_back(readTrigger(stream, v, Layout::Tree));
+            triggers.triggers.push_back(readTrigger(stream, reading, Layout::Tree));
             break;
         case kVariableElement:
             skipVariableElement(stream);
@@ -220,10 +224,12 @@ std::int32_t flatCategoryIndex(const std::unordered_map<std::int32_t, std::int32
     return found == categoryOfElement.end() ? 0 : found->second;
 }
 
-void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
-    model = TriggerModel{};
+namespace {
+
+void readTreeTriggersInto(CStreamReader& stream, const EntryReading& reading, TriggerModel& triggers) {
+    const std::int32_t v = reading.v;
     skipTreeHeader(stream);
-    readCountedList(stream, minVariableBytes(v, Layout::Tree), model.variables,
+    readCountedList(stream, minVariableBytes(v, Layout::Tree), triggers.variables,
                     [&](TriggerVariable& variable) { readTreeVariable(stream, variable, v); }, messages::kWtgEnd);
 
     // The element count includes the root element, which comes first.
@@ -235,26 +241,39 @@ void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
         if (stream.eof()) fatalError(messages::kWtgEndWhileParsing);
         // A skip past the end fails without reaching the end of the data.
         if (stream.fail()) fatalError(messages::kWtgEnd);
-        readTreeElement(stream, v, categoryOfElement);
+        readTreeElement(stream, reading, categoryOfElement, triggers);
     }
 
-    for (Trigger& trigger : model.triggers) {
+    for (Trigger& trigger : triggers.triggers) {
         trigger.categoryIndex = flatCategoryIndex(categoryOfElement, trigger.categoryIndex);
     }
 
     requireCompleteRead(stream, messages::kWtgEnd);
 }
 
-void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
-    model = TriggerModel{};
-    readCountedList(stream, minCategoryBytes(v), model.categories,
+void readClassicTriggersInto(CStreamReader& stream, const EntryReading& reading, TriggerModel& triggers) {
+    const std::int32_t v = reading.v;
+    readCountedList(stream, minCategoryBytes(v), triggers.categories,
                     [&](TriggerCategory& category) { readClassicCategory(stream, category, v); }, messages::kWtgEnd);
     stream.readInt();  // the value after the categories
-    readCountedList(stream, minVariableBytes(v, Layout::Classic), model.variables,
+    readCountedList(stream, minVariableBytes(v, Layout::Classic), triggers.variables,
                     [&](TriggerVariable& variable) { readVariable(stream, variable, v); }, messages::kWtgEnd);
-    readCountedList(stream, minTriggerBytes(v), model.triggers,
-                    [&](Trigger& trigger) { trigger = readTrigger(stream, v, Layout::Classic); }, messages::kWtgEnd);
+    readCountedList(stream, minTriggerBytes(v), triggers.triggers,
+                    [&](Trigger& trigger) { trigger = readTrigger(stream, reading, Layout::Classic); },
+                    messages::kWtgEnd);
     requireCompleteRead(stream, messages::kWtgEnd);
+}
+
+}  // namespace
+
+void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
+    model = TriggerModel{};
+    readTreeTriggersInto(stream, EntryReading{v, mapEditorVersion(), model.disabledEntries}, model);
+}
+
+void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
+    model = TriggerModel{};
+    readClassicTriggersInto(stream, EntryReading{v, mapEditorVersion(), model.disabledEntries}, model);
 }
 
 void writeTriggers(CStreamReader& stream) {
@@ -286,17 +305,30 @@ bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::i
     return version == kWtgVersion4 || version == kWtgVersion7;
 }
 
-void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
-    stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
-    const std::int32_t version = stream.readInt();
+TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::int32_t editorVersion) {
+    const auto [version, subVersion] = triggerFileVersion(stream, layouts);
     const bool tree = isNewerLayoutMarker(layouts, version);
-    const std::int32_t subVersion = tree ? stream.readInt() : 0;
     if (!triggerVersionReadable(layouts, version, subVersion)) fatalError(messages::kWtgUnknownVersion);
+    TriggerModel triggers;
     if (tree) {
-        readTreeTriggers(stream, subVersion);
+        readTreeTriggersInto(stream, EntryReading{subVersion, editorVersion, triggers.disabledEntries}, triggers);
     } else {
-        readClassicTriggers(stream, version);
+        readClassicTriggersInto(stream, EntryReading{version, editorVersion, triggers.disabledEntries}, triggers);
     }
+    return triggers;
+}
+
+LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts) {
+    stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
+    return readLayoutVersion(stream, layouts);
+}
+
+FileVerdict triggerFileVerdict(const LayoutVersion& file) { return layoutVerdict(triggerVersionReadable, file); }
+
+void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+    // Emptied first: a large map's model is never held twice.
+    model = TriggerModel{};
+    model = parseTriggers(stream, layouts, mapEditorVersion());
 }
 
 void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {

@@ -72,8 +72,20 @@ void writeTriggers(CStreamReader& stream);
 // counts only after a marker.
 bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
 
-// Reads a whole file, from its magic, in one of `layouts` into
-// triggerModel(). Stops the run as convertTriggers does.
+// The version of the file in `stream`, behind its magic, and the sub-version
+// behind a marker that `layouts` read as one.
+LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts);
+
+// Which conversion takes a file of that version (layoutVerdict).
+FileVerdict triggerFileVerdict(const LayoutVersion& file);
+
+// Reads a whole file, from its magic, in one of `layouts`, for a map of
+// `editorVersion` (as mapEditorVersion() gives it, which decides the preset
+// slots); triggerModel() is not touched. Stops the run as convertTriggers
+// does.
+TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::int32_t editorVersion);
+
+// Replaces triggerModel() by parseTriggers of the map's editor version.
 void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
 
 // The converter of war3map.wtg: readTriggersAccepting, then writeTriggers.

@@ -652,24 +652,6 @@ MapSurvey surveyOf(const std::vector<ArchiveEntry>& entries) {
     return surveyEntries(source, true);
 }
 
-// The full conversion surveys the map before it converts: whatever the
-// survey's readers filled must be gone, storage and all, or the run carries
-// every model of the map through its own conversion.
-TEST(Survey, LeavesNoModelStorageBehind) {
-    std::vector<ArchiveEntry> entries = fx::meleeMap20();
-    std::vector<fx::PlacedUnit> many(1000, {"hfoo", 1});
-    setEntry(entries, "war3mapUnits.doo", fx::units(many, true));
-    ASSERT_TRUE(surveyOf(entries).terrain.read);
-    EXPECT_EQ(terrainModel().corners.capacity(), 0u);
-    EXPECT_EQ(terrainModel().groundTilesets.capacity(), 0u);
-    EXPECT_EQ(mapInfo.players.capacity(), 0u);
-    EXPECT_EQ(triggerModel().triggers.capacity(), 0u);
-    EXPECT_EQ(triggerModel().disabledEntries.capacity(), 0u);
-    EXPECT_EQ(unitModel().units.capacity(), 0u);
-    EXPECT_EQ(doodadModel().doodads.capacity(), 0u);
-    EXPECT_EQ(soundModel().sounds.capacity(), 0u);
-}
-
 TEST(CheckReport, LeavesTheMapAndItsFolderAsTheyWere) {
     installCatalogues();
     Workspace ws;
