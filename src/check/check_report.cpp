@@ -49,11 +49,6 @@ private:
 
 // --- The files -------------------------------------------------------------
 
-// The map flags 1.26 knows end at 0x10000; the newer editors use the bits
-// above (accurate probability, custom ability skins, the deny icon, forced
-// zoom).
-constexpr std::uint32_t kMapFlagsKnownTo126 = 0x1FFFF;
-
 // The camera zoom fields as "по умолчанию 1512, наибольший 3000, ...".
 std::string cameraZoomText(const std::vector<std::int32_t>& zoom) {
     const std::string_view names[] = {text::kZoomDefault.view(), text::kZoomMaximum.view(),
@@ -78,7 +73,7 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
             ? fillIn(text::kMapInfoVersionWithGame,
                      {number(format), gameVersionText(info.gameVersion), number(info.editorVersion)})
             : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
-    const FileVerdict verdict = mapInfoVerdict(format);
+    const FileVerdict verdict = info.file.verdict;
     const bool byFull = verdict == FileVerdict::ConvertedByFull;
     switch (verdict) {
         case FileVerdict::ReadBy126:
@@ -122,15 +117,13 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
-// One trigger file's layout line, by `verdictOf`, its converter's verdict
-// (triggerFileVerdict or customTextVerdict).
-void triggerLayoutFinding(const char* entry, const FileVersion& file, FileVerdict (*verdictOf)(const LayoutVersion&),
-                          Findings& out) {
+// One trigger file's layout line.
+void triggerLayoutFinding(const char* entry, const FileVersion& file, Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
     }
-    const FileVerdict verdict = verdictOf(LayoutVersion{file.version, file.subVersion});
+    const FileVerdict verdict = file.verdict;
     if (verdict == FileVerdict::ConvertedByFull) {
         out.add(FindingTag::FixedByFull,
                 fillIn(text::kTriggerLayoutConvertedByFull,
@@ -151,7 +144,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file, FileVerdic
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    triggerLayoutFinding("war3map.wtg", triggers.triggers, triggerFileVerdict, out);
+    triggerLayoutFinding("war3map.wtg", triggers.triggers, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
@@ -168,7 +161,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
-    triggerLayoutFinding("war3map.wct", triggers.customText, customTextVerdict, out);
+    triggerLayoutFinding("war3map.wct", triggers.customText, out);
 }
 
 void placementFinding(const char* entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
@@ -178,8 +171,7 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
         return;
     }
     const std::string version = fillIn(text::kFormatAndSub, {number(file.version), number(file.subVersion)});
-    const FileVerdict verdict = placementVerdict(file.version, survey.mapInfo.gameVersion,
-                                                 survey.mapInfo.editorVersion, playerNumbers);
+    const FileVerdict verdict = file.verdict;
     if (verdict == FileVerdict::TakenByNeither) {
         out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(file.version)}));
         return;
@@ -211,14 +203,12 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
 void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.cameras.present) return;
     const std::string version = number(survey.cameras.version);
-    if (camerasVerdict(survey.mapInfo.gameVersion) == FileVerdict::ConvertedByRun) {
+    if (survey.cameras.verdict == FileVerdict::ConvertedByRun) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
     } else {
         out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kVersion, {version})}));
     }
 }
-
-bool objectDataMergeable(const FileVersion& file) { return objectDataFullReaderTakes(file.version); }
 
 // The object data file of one kind, then its skin file.
 void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file, const FileVersion& skin,
@@ -234,7 +224,7 @@ void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file,
     // As the run decides before it changes the map: formats 1 and 2 are
     // taken as they are, format 3 stops a plain run and --full writes it as
     // format 2, any other stops both.
-    switch (objectDataVerdict(file.version)) {
+    switch (file.verdict) {
         case FileVerdict::ReadBy126:
         case FileVerdict::ConvertedByRun:
             out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
@@ -247,7 +237,7 @@ void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file,
             break;
     }
     if (!skin.present) return;
-    if (objectDataMergeable(file) && objectDataMergeable(skin)) {
+    if (skin.verdict == FileVerdict::ConvertedByFull) {
         out.add(FindingTag::FixedByFull, fillIn(text::kSkinObjectData, {skinEntry, number(skin.version), entry}));
     } else {
         out.add(FindingTag::Error, fillIn(text::kSkinObjectDataNotMerged,
@@ -267,7 +257,7 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     const TerrainSurvey& terrain = survey.terrain;
     if (!terrain.file.present) return;
     const std::int32_t version = terrain.file.version;
-    const FileVerdict verdict = terrainVerdict(version);
+    const FileVerdict verdict = terrain.file.verdict;
     if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {"war3map.w3e", fillIn(text::kVersion, {number(version)})}));
@@ -294,7 +284,7 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     const SoundSurvey& sounds = survey.sounds;
     if (!sounds.file.present) return;
     const std::int32_t version = sounds.file.version;
-    const FileVerdict verdict = soundListVerdict(version);
+    const FileVerdict verdict = sounds.file.verdict;
     if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(version)})}));

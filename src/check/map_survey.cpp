@@ -55,12 +55,13 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     if (!bytes) return;
     CStreamReader stream(std::move(*bytes));
     const std::int32_t format = stream.readInt();
-    if (!mapInfoFormatReadByFull(format)) {
+    const FileVerdict verdict = mapInfoVerdict(format);
+    if (verdict == FileVerdict::TakenByNeither) {
         // The files after it are read by the versions the file states, as the
         // converter would publish them if it took the format.
         stream.rewindTo(0);
         const MapInfo start = parseMapInfoStart(stream);
-        info.file = {true, start.formatVersion, 0};
+        info.file = {true, start.formatVersion, 0, verdict};
         info.editorVersion = start.editorVersion;
         info.gameVersion = start.gameVersion;
         info.scriptLanguage = start.scriptLanguage;
@@ -68,7 +69,7 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     }
     stream.rewindTo(0);
     const MapInfo read = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
-    info.file = {true, read.formatVersion, 0};
+    info.file = {true, read.formatVersion, 0, verdict};
     info.editorVersion = read.editorVersion;
     info.gameVersion = read.gameVersion;
     info.scriptLanguage = read.scriptLanguage;
@@ -118,13 +119,13 @@ constexpr TriggerLayouts kSurveyedLayouts = TriggerLayouts::WithNewerEditors;
 FileVersion triggerFileOf(const std::string& bytes) {
     CStreamReader header = headerOf(bytes);
     const LayoutVersion file = triggerFileVersion(header, kSurveyedLayouts);
-    return {true, file.version, file.subVersion};
+    return {true, file.version, file.subVersion, triggerFileVerdict(file)};
 }
 
 FileVersion customTextFileOf(const std::string& bytes) {
     CStreamReader header = headerOf(bytes);
     const LayoutVersion file = readLayoutVersion(header, kSurveyedLayouts);
-    return {true, file.version, file.subVersion};
+    return {true, file.version, file.subVersion, customTextVerdict(file)};
 }
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
@@ -155,7 +156,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
         // is not walked again, which would list those entries' presets as
         // still to be disabled.
         if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
-        const bool readable = triggerVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
+        const bool readable = file.verdict != FileVerdict::TakenByNeither;
         if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
             walked = walkTriggers(std::move(*bytes), survey.mapInfo.editorVersion, triggers);
         }
@@ -165,7 +166,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
         // The newer layouts take their entries from the trigger model, which
         // only a walked trigger file gives.
         const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
-        const bool readable = customTextVersionReadable(kSurveyedLayouts, file.version, file.subVersion);
+        const bool readable = file.verdict != FileVerdict::TakenByNeither;
         if (readable && (!needsTriggers || triggers.walked)) {
             CStreamReader stream(std::move(*bytes));
             parseCustomText(stream, kSurveyedLayouts, walked);
@@ -175,23 +176,20 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
 
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
 
-FileVersion placementFileVersion(const std::string& bytes) {
+// The placement files are converted by the versions of war3map.w3i too;
+// war3mapUnits.doo also by its player numbers.
+FileVersion placementFileVersion(const std::string& bytes, const MapInfoSurvey& info, bool playerNumbers) {
     CStreamReader stream = headerOf(bytes);
     const PlacementHeader header = readPlacementHeader(stream);
-    return {true, header.formatVersion, header.subVersion};
-}
-
-// Whether the placement reader takes the file.
-bool placementRead(const FileVersion& file, const MapInfoSurvey& info, bool playerNumbers) {
-    return placementVerdict(file.version, info.gameVersion, info.editorVersion, playerNumbers) !=
-           FileVerdict::TakenByNeither;
+    return {true, header.formatVersion, header.subVersion,
+            placementVerdict(header.formatVersion, info.gameVersion, info.editorVersion, playerNumbers)};
 }
 
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.doo");
     if (!bytes) return;
-    survey.doodads = placementFileVersion(*bytes);
-    if (!placementRead(survey.doodads, survey.mapInfo, false)) return;
+    survey.doodads = placementFileVersion(*bytes, survey.mapInfo, false);
+    if (survey.doodads.verdict == FileVerdict::TakenByNeither) return;
     CStreamReader stream(std::move(*bytes));
     parseDoodads(stream, survey.mapInfo.gameVersion);
 }
@@ -200,8 +198,8 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
     std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
     if (!bytes) return;
-    units.file = placementFileVersion(*bytes);
-    if (!placementRead(units.file, survey.mapInfo, true)) return;
+    units.file = placementFileVersion(*bytes, survey.mapInfo, true);
+    if (units.file.verdict == FileVerdict::TakenByNeither) return;
     CStreamReader stream(std::move(*bytes));
     const UnitModel read = parseUnits(stream, survey.mapInfo.gameVersion);
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
@@ -223,8 +221,7 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read("war3map.w3c");
     if (!bytes) return;
     CStreamReader header = headerOf(*bytes);
-    survey.cameras = {true, camerasFileVersion(header), 0};
-    survey.cameraLocalRotation = camerasHaveLocalRotation(survey.mapInfo.gameVersion);
+    survey.cameras = {true, camerasFileVersion(header), 0, camerasVerdict(survey.mapInfo.gameVersion)};
     // Read for the reader's checks alone.
     CStreamReader whole(std::move(*bytes));
     parseCameras(whole, survey.mapInfo.gameVersion);
@@ -232,20 +229,9 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
 
 // --- Object data -----------------------------------------------------------
 
-// The entries the report names are those of the object data converter, in
-// its order, which the full conversion's steps index.
-constexpr bool sameObjectDataEntries() {
-    for (std::size_t i = 0; i < kObjectDataEntryPairs.size(); ++i) {
-        if (kObjectDataEntryPairs[i].mainEntry != kObjectDataEntries[i]) return false;
-    }
-    return std::size(kObjectDataEntries) == kObjectDataEntryPairs.size();
-}
-static_assert(sameObjectDataEntries());
-
-FileVersion objectDataFileVersion(const std::optional<std::string>& bytes) {
-    if (!bytes) return {};
-    CStreamReader header = headerOf(*bytes);
-    return {true, objectDataFormat(header), 0};
+std::int32_t objectDataFormatOf(const std::string& bytes) {
+    CStreamReader header = headerOf(bytes);
+    return objectDataFormat(header);
 }
 
 // The unit object data is the one the plain run converts: read for its
@@ -265,8 +251,18 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
         std::optional<std::string> main = entries.read(std::string(pair.mainEntry));
         std::optional<std::string> skin = entries.read(std::string(pair.skinEntry));
-        const FileVersion mainFile = objectDataFileVersion(main);
-        const FileVersion skinFile = objectDataFileVersion(skin);
+        FileVersion mainFile;
+        if (main) {
+            const std::int32_t format = objectDataFormatOf(*main);
+            mainFile = {true, format, 0, objectDataVerdict(format)};
+        }
+        FileVersion skinFile;
+        if (skin) {
+            // A skin file without its object data file no conversion takes.
+            const std::int32_t format = objectDataFormatOf(*skin);
+            skinFile = {true, format, 0,
+                        main ? skinObjectDataVerdict(mainFile.version, format) : FileVerdict::TakenByNeither};
+        }
         survey.objectData.push_back(mainFile);
         survey.skinObjectData.push_back(skinFile);
         if (!main) continue;
@@ -279,10 +275,9 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
                 }
                 break;
             case ObjectDataStep::ConvertToFormat2: {
-                if (!objectDataFullReaderTakes(mainFile.version) ||
-                    (skinFile.present && !objectDataFullReaderTakes(skinFile.version))) {
-                    break;
-                }
+                const bool taken = skinFile.present ? skinFile.verdict == FileVerdict::ConvertedByFull
+                                                    : objectDataFullReaderTakes(mainFile.version);
+                if (!taken) break;
                 // What the plain run's reader gets then is this written as
                 // format 2, which it reads whatever the files held.
                 CStreamReader stream(std::move(*main));
@@ -293,8 +288,11 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
                 break;  // not with the object data file there
         }
     }
-    for (const char* entry : kSkinEntries) {
-        if (entries.has(entry)) survey.skinFiles.emplace_back(entry);
+    // The skin files the archive holds: the text of the game's objects'
+    // looks, then the object data's, in the kinds' order.
+    if (entries.has(std::string(kSkinTextEntry))) survey.skinFiles.emplace_back(kSkinTextEntry);
+    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
+        if (entries.has(std::string(pair.skinEntry))) survey.skinFiles.emplace_back(pair.skinEntry);
     }
 }
 
@@ -306,10 +304,11 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
     if (!bytes) return;
     {
         CStreamReader header = headerOf(*bytes);
-        terrain.file = {true, terrainVersion(header), 0};
+        const std::int32_t version = terrainVersion(header);
+        terrain.file = {true, version, 0, terrainVerdict(version)};
     }
     // Only the version the full conversion converts is read whole.
-    if (terrainVerdict(terrain.file.version) != FileVerdict::ConvertedByFull) return;
+    if (terrain.file.verdict != FileVerdict::ConvertedByFull) return;
     CStreamReader stream(std::move(*bytes));
     const TerrainModel read = parseTerrain(stream);
     terrain.read = true;
@@ -330,9 +329,10 @@ void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     if (!bytes) return;
     {
         CStreamReader header = headerOf(*bytes);
-        sounds.file = {true, soundListVersion(header), 0};
+        const std::int32_t version = soundListVersion(header);
+        sounds.file = {true, version, 0, soundListVerdict(version)};
     }
-    if (soundListVerdict(sounds.file.version) == FileVerdict::TakenByNeither) return;
+    if (sounds.file.verdict == FileVerdict::TakenByNeither) return;
     CStreamReader stream(std::move(*bytes));
     const SoundModel read = parseSounds(stream);
     sounds.read = true;

@@ -32,25 +32,23 @@
 #include <vector>
 
 #include "driver/archive.h"
+#include "driver/file_verdict.h"
 #include "mapinfo/map_info.h"
 #include "script/script_rewrite.h"
 #include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
-// The converters' verdicts on the files, which those who read a survey ask
-// with its versions (FileVersion).
-#include "driver/file_verdict.h"
-#include "placement/cameras.h"
-#include "sounds/sounds.h"
 
 namespace w3x {
 
-// The format version of one map file, as the file states it. Which
-// conversion takes the file the converter folder that reads it says, from
-// these (mapInfoVerdict, triggerFileVerdict and the others).
+// The format version of one map file, as the file states it, and which
+// conversion takes the file, as the converter folder that reads it says from
+// these versions (mapInfoVerdict, triggerFileVerdict and the others; the
+// placement files and the cameras also by the versions of war3map.w3i).
 struct FileVersion {
     bool present = false;
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
     std::int32_t subVersion = 0;  // .doo files: the int32 after it; trigger files of the newer layout: likewise
+    FileVerdict verdict = FileVerdict::TakenByNeither;
 };
 
 // war3map.w3i.
@@ -148,28 +146,16 @@ struct MapSurvey {
     FileVersion doodads;     // war3map.doo
     UnitSurvey units;        // war3mapUnits.doo
     FileVersion cameras;     // war3map.w3c
-    bool cameraLocalRotation = false;  // the cameras carry the three fields of 1.31
     SoundSurvey sounds;
-    // The seven object data files, in the order of kObjectDataEntries, and
-    // the skin file of each (war3mapSkin.w3u and so on) in the same order.
+    // The seven object data files, in the order of kObjectDataEntryPairs
+    // (objects/object_data.h), and the skin file of each (war3mapSkin.w3u and
+    // so on) in the same order; a skin file's verdict is that on merging it.
     std::vector<FileVersion> objectData;
     std::vector<FileVersion> skinObjectData;
     std::vector<std::string> skinFiles;  // war3mapSkin.* entries the archive holds
     TerrainSurvey terrain;               // war3map.w3e
     ScriptSurvey script;
 };
-
-// The object data files: units, items, destructables, doodads, abilities,
-// buffs, upgrades; the order of kObjectDataEntryPairs (objects/object_data.h).
-inline constexpr const char* kObjectDataEntries[] = {"war3map.w3u", "war3map.w3t", "war3map.w3b", "war3map.w3d",
-                                                     "war3map.w3a", "war3map.w3h", "war3map.w3q"};
-// The skin files: war3mapSkin.txt (editors from 1.32.9 on), which 1.26
-// neither reads nor needs, and the skin files of the object data (editors
-// from 1.33 on), whose objects' looks the full conversion merges into the
-// object data files.
-inline constexpr const char* kSkinEntries[] = {"war3mapSkin.txt", "war3mapSkin.w3u", "war3mapSkin.w3t",
-                                               "war3mapSkin.w3b", "war3mapSkin.w3d", "war3mapSkin.w3a",
-                                               "war3mapSkin.w3h", "war3mapSkin.w3q"};
 
 // The map's script is not JASS: war3map.lua is there, or war3map.w3i names
 // another language. The full conversion then has no script to rewrite, and

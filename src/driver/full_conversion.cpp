@@ -68,7 +68,7 @@ std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) con
 }
 
 std::optional<EntryStep> FullConversion::terrainStep() const {
-    if (survey_.terrain.file.version != kTerrainVersion12) return std::nullopt;
+    if (survey_.terrain.file.verdict != FileVerdict::ConvertedByFull) return std::nullopt;
     EntryStep step;
     step.entry = kTerrainEntry;
     step.convert = withoutMergedEntry(convertTerrain);

@@ -143,6 +143,11 @@ struct MapInfo {
     std::vector<RandomItemTable> randomItemTables;
 };
 
+// The map flags 1.26 knows end at 0x10000; the editors from 1.31 on use the
+// bits above (accurate probability, custom ability skins, the deny icon,
+// forced zoom). The converter keeps the flags as they are.
+inline constexpr std::uint32_t kMapFlagsKnownTo126 = 0x1FFFF;
+
 // Format 25 (The Frozen Throne): the long presentation block, random item
 // tables; the format that game version 1.26 reads and that is written.
 inline constexpr std::int32_t kMapInfoFormatFrozenThrone = 25;

@@ -50,6 +50,11 @@ bool objectDataFullReaderTakes(std::int32_t format) {
     return format == kObjectDataFormat2 || format == kObjectDataFormat3;
 }
 
+FileVerdict skinObjectDataVerdict(std::int32_t mainFormat, std::int32_t skinFormat) {
+    const bool merged = objectDataFullReaderTakes(mainFormat) && objectDataFullReaderTakes(skinFormat);
+    return merged ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
 namespace {
 
 // Read in another format's layout, a file would lose its objects.

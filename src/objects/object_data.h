@@ -124,6 +124,16 @@ FileVerdict objectDataVerdict(std::int32_t format);
 // the object data file or the skin file it merges in.
 bool objectDataFullReaderTakes(std::int32_t format);
 
+// Which conversion takes a kind's skin file beside its object data file: the
+// full conversion merges it when its reader takes both files' formats; no
+// conversion does otherwise.
+FileVerdict skinObjectDataVerdict(std::int32_t mainFormat, std::int32_t skinFormat);
+
+// war3mapSkin.txt (editors from 1.32.9 on): the looks of the game's own
+// objects as text, which 1.26 neither reads nor needs; no conversion touches
+// it.
+inline constexpr std::string_view kSkinTextEntry = "war3mapSkin.txt";
+
 // Stops the run as objectDataFormatCheck says, or returns when the file is
 // taken.
 void requireObjectDataFormat(std::int32_t format, bool fullConversion);
