@@ -47,6 +47,14 @@ constexpr std::size_t kHeaderBytes = 16;
 
 CStreamReader headerOf(const std::string& bytes) { return CStreamReader(bytes.substr(0, kHeaderBytes)); }
 
+// A file that its folder judges by the one version its header states.
+FileVersion judgedByVersion(const std::string& bytes, std::int32_t (*readVersion)(CStreamReader&),
+                            FileVerdict (*verdictOf)(std::int32_t)) {
+    CStreamReader header = headerOf(bytes);
+    const std::int32_t version = readVersion(header);
+    return {true, version, 0, verdictOf(version)};
+}
+
 // --- war3map.w3i -----------------------------------------------------------
 
 void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
@@ -229,11 +237,6 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
 
 // --- Object data -----------------------------------------------------------
 
-std::int32_t objectDataFormatOf(const std::string& bytes) {
-    CStreamReader header = headerOf(bytes);
-    return objectDataFormat(header);
-}
-
 // The unit object data is the one the plain run converts: read for its
 // reader's checks.
 void readUnitObjects(std::string bytes) {
@@ -251,17 +254,14 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
         std::optional<std::string> main = entries.read(std::string(pair.mainEntry));
         std::optional<std::string> skin = entries.read(std::string(pair.skinEntry));
-        FileVersion mainFile;
-        if (main) {
-            const std::int32_t format = objectDataFormatOf(*main);
-            mainFile = {true, format, 0, objectDataVerdict(format)};
-        }
+        const FileVersion mainFile = main ? judgedByVersion(*main, objectDataFormat, objectDataVerdict) : FileVersion{};
         FileVersion skinFile;
         if (skin) {
-            // A skin file without its object data file no conversion takes.
-            const std::int32_t format = objectDataFormatOf(*skin);
-            skinFile = {true, format, 0,
-                        main ? skinObjectDataVerdict(mainFile.version, format) : FileVerdict::TakenByNeither};
+            skinFile = judgedByVersion(*skin, objectDataFormat, objectDataVerdict);
+            // What counts for a skin file is whether it is merged, which a
+            // lone one is not.
+            skinFile.verdict =
+                main ? skinObjectDataVerdict(mainFile.version, skinFile.version) : FileVerdict::TakenByNeither;
         }
         survey.objectData.push_back(mainFile);
         survey.skinObjectData.push_back(skinFile);
@@ -302,11 +302,7 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
     TerrainSurvey& terrain = survey.terrain;
     std::optional<std::string> bytes = entries.read("war3map.w3e");
     if (!bytes) return;
-    {
-        CStreamReader header = headerOf(*bytes);
-        const std::int32_t version = terrainVersion(header);
-        terrain.file = {true, version, 0, terrainVerdict(version)};
-    }
+    terrain.file = judgedByVersion(*bytes, terrainVersion, terrainVerdict);
     // Only the version the full conversion converts is read whole.
     if (terrain.file.verdict != FileVerdict::ConvertedByFull) return;
     CStreamReader stream(std::move(*bytes));
@@ -327,11 +323,7 @@ void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
     std::optional<std::string> bytes = entries.read("war3map.w3s");
     if (!bytes) return;
-    {
-        CStreamReader header = headerOf(*bytes);
-        const std::int32_t version = soundListVersion(header);
-        sounds.file = {true, version, 0, soundListVerdict(version)};
-    }
+    sounds.file = judgedByVersion(*bytes, soundListVersion, soundListVerdict);
     if (sounds.file.verdict == FileVerdict::TakenByNeither) return;
     CStreamReader stream(std::move(*bytes));
     const SoundModel read = parseSounds(stream);
