@@ -12,7 +12,11 @@
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"
+#include "placement/cameras.h"
+#include "placement/doodads.h"
 #include "placement/placement_file.h"
+#include "placement/units.h"
+#include "sounds/sounds.h"
 #include "terrain/terrain.h"
 #include "triggers/custom_text.h"
 #include "triggers/trigger_model.h"
@@ -77,7 +81,7 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     const bool byFull = verdict == FileVerdict::ConvertedByFull;
     switch (verdict) {
         case FileVerdict::ReadBy126:
-            out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3i", versions}));
+            out.add(FindingTag::Fine, fillIn(text::kFileFine, {kMapInfoEntry, versions}));
             break;
         case FileVerdict::ConvertedByRun:
             out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
@@ -118,7 +122,7 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
 }
 
 // One trigger file's layout line.
-void triggerLayoutFinding(const char* entry, const FileVersion& file, Findings& out) {
+void triggerLayoutFinding(std::string_view entry, const FileVersion& file, Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
@@ -144,7 +148,7 @@ void triggerLayoutFinding(const char* entry, const FileVersion& file, Findings& 
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    triggerLayoutFinding("war3map.wtg", triggers.triggers, out);
+    triggerLayoutFinding(kTriggersEntry, triggers.triggers, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
@@ -161,10 +165,10 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
-    triggerLayoutFinding("war3map.wct", triggers.customText, out);
+    triggerLayoutFinding(kCustomTextEntry, triggers.customText, out);
 }
 
-void placementFinding(const char* entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
+void placementFinding(std::string_view entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
                       Findings& out) {
     if (!file.present) {
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
@@ -190,7 +194,7 @@ void placementFinding(const char* entry, const FileVersion& file, const MapSurve
 
 void unitFindings(const MapSurvey& survey, Findings& out) {
     const UnitSurvey& units = survey.units;
-    placementFinding("war3mapUnits.doo", units.file, survey, true, out);
+    placementFinding(kUnitsEntry, units.file, survey, true, out);
     if (units.unitsOfPlayers12To23 > 0) {
         out.add(FindingTag::FixedByRun, fillIn(text::kUnitsOfSlotsAbove11, {number(units.unitsOfPlayers12To23)}));
     }
@@ -206,7 +210,7 @@ void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (survey.cameras.verdict == FileVerdict::ConvertedByRun) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
     } else {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {"war3map.w3c", fillIn(text::kVersion, {version})}));
+        out.add(FindingTag::Fine, fillIn(text::kFileFine, {kCamerasEntry, fillIn(text::kVersion, {version})}));
     }
 }
 
@@ -260,7 +264,7 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     const FileVerdict verdict = terrain.file.verdict;
     if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {"war3map.w3e", fillIn(text::kVersion, {number(version)})}));
+                fillIn(text::kFileFine, {kTerrainEntry, fillIn(text::kVersion, {number(version)})}));
         return;
     }
     if (verdict != FileVerdict::ConvertedByFull || !terrain.read) {
@@ -287,7 +291,7 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     const FileVerdict verdict = sounds.file.verdict;
     if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {"war3map.w3s", fillIn(text::kFormat, {number(version)})}));
+                fillIn(text::kFileFine, {kSoundListEntry, fillIn(text::kFormat, {number(version)})}));
     } else if (verdict == FileVerdict::ConvertedByFull) {
         out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(version)}));
     } else {
@@ -454,7 +458,7 @@ std::vector<Finding> findingsOf(const MapSurvey& survey) {
     mapInfoFindings(survey, out);
     triggerFindings(survey, out);
     unitFindings(survey, out);
-    placementFinding("war3map.doo", survey.doodads, survey, false, out);
+    placementFinding(kDoodadsEntry, survey.doodads, survey, false, out);
     cameraFindings(survey, out);
     objectDataFindings(survey, out);
     terrainFindings(survey, out);

@@ -59,7 +59,7 @@ FileVersion judgedByVersion(const std::string& bytes, std::int32_t (*readVersion
 
 void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
-    std::optional<std::string> bytes = entries.read("war3map.w3i");
+    std::optional<std::string> bytes = entries.read(std::string(kMapInfoEntry));
     if (!bytes) return;
     CStreamReader stream(std::move(*bytes));
     const std::int32_t format = stream.readInt();
@@ -157,7 +157,7 @@ TriggerModel walkTriggers(std::string bytes, std::int32_t editorVersion, Trigger
 void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
     TriggerModel walked;
-    if (std::optional<std::string> bytes = entries.read("war3map.wtg")) {
+    if (std::optional<std::string> bytes = entries.read(std::string(kTriggersEntry))) {
         const FileVersion& file = triggers.triggers = triggerFileOf(*bytes);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions, in entries it disabled; the file
@@ -169,7 +169,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
             walked = walkTriggers(std::move(*bytes), survey.mapInfo.editorVersion, triggers);
         }
     }
-    if (std::optional<std::string> bytes = entries.read("war3map.wct")) {
+    if (std::optional<std::string> bytes = entries.read(std::string(kCustomTextEntry))) {
         const FileVersion& file = triggers.customText = customTextFileOf(*bytes);
         // The newer layouts take their entries from the trigger model, which
         // only a walked trigger file gives.
@@ -194,7 +194,7 @@ FileVersion placementFileVersion(const std::string& bytes, const MapInfoSurvey& 
 }
 
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
-    std::optional<std::string> bytes = entries.read("war3map.doo");
+    std::optional<std::string> bytes = entries.read(std::string(kDoodadsEntry));
     if (!bytes) return;
     survey.doodads = placementFileVersion(*bytes, survey.mapInfo, false);
     if (survey.doodads.verdict == FileVerdict::TakenByNeither) return;
@@ -204,7 +204,7 @@ void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
 
 void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
-    std::optional<std::string> bytes = entries.read("war3mapUnits.doo");
+    std::optional<std::string> bytes = entries.read(std::string(kUnitsEntry));
     if (!bytes) return;
     units.file = placementFileVersion(*bytes, survey.mapInfo, true);
     if (units.file.verdict == FileVerdict::TakenByNeither) return;
@@ -226,7 +226,7 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
 }
 
 void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
-    std::optional<std::string> bytes = entries.read("war3map.w3c");
+    std::optional<std::string> bytes = entries.read(std::string(kCamerasEntry));
     if (!bytes) return;
     CStreamReader header = headerOf(*bytes);
     survey.cameras = {true, camerasFileVersion(header), 0, camerasVerdict(survey.mapInfo.gameVersion)};
@@ -300,7 +300,7 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
 
 void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
     TerrainSurvey& terrain = survey.terrain;
-    std::optional<std::string> bytes = entries.read("war3map.w3e");
+    std::optional<std::string> bytes = entries.read(std::string(kTerrainEntry));
     if (!bytes) return;
     terrain.file = judgedByVersion(*bytes, terrainVersion, terrainVerdict);
     // Only the version the full conversion converts is read whole.
@@ -321,7 +321,7 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
 
 void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
-    std::optional<std::string> bytes = entries.read("war3map.w3s");
+    std::optional<std::string> bytes = entries.read(std::string(kSoundListEntry));
     if (!bytes) return;
     sounds.file = judgedByVersion(*bytes, soundListVersion, soundListVerdict);
     if (sounds.file.verdict == FileVerdict::TakenByNeither) return;
@@ -343,16 +343,16 @@ bool isSetupFinding(const script::ScriptFinding& finding) {
 
 void surveyScript(const MapEntries& entries, MapSurvey& survey) {
     ScriptSurvey& script = survey.script;
-    script.luaEntry = entries.has("war3map.lua");
-    for (const char* entry : {"Scripts\\common.j", "Scripts\\Blizzard.j", "Scripts\\common.ai"}) {
-        if (const std::optional<std::string> file = entries.read(entry)) {
+    script.luaEntry = entries.has(std::string(script::kLuaScriptEntry));
+    for (const std::string_view entry : script::kGameScriptEntries) {
+        if (const std::optional<std::string> file = entries.read(std::string(entry))) {
             script.gameFiles.emplace_back(entry, script::countNamesLacking126(*file));
         }
     }
     // The game looks for the script at the top of the archive first.
     std::optional<std::string> bytes;
-    for (const char* entry : {"war3map.j", "Scripts\\war3map.j"}) {
-        bytes = entries.read(entry);
+    for (const std::string_view entry : script::kScriptEntries) {
+        bytes = entries.read(std::string(entry));
         if (bytes) {
             script.jassEntry = entry;
             break;

@@ -16,8 +16,6 @@ namespace w3x {
 
 namespace {
 
-constexpr const char* kSoundsEntry = "war3map.w3s";
-constexpr const char* kTerrainEntry = "war3map.w3e";
 
 }  // namespace
 
@@ -40,8 +38,7 @@ EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
 }
 
 std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) const {
-    std::size_t index = 0;
-    while (kObjectDataEntryPairs[index].kind != kind) ++index;
+    const std::size_t index = objectDataKindIndex(kind);
     const ObjectDataEntryPair& pair = kObjectDataEntryPairs[index];
     // The survey read the map before any step: what it found of these two
     // entries is what the archive holds when the walk reaches this step.
@@ -70,7 +67,7 @@ std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) con
 std::optional<EntryStep> FullConversion::terrainStep() const {
     if (survey_.terrain.file.verdict != FileVerdict::ConvertedByFull) return std::nullopt;
     EntryStep step;
-    step.entry = kTerrainEntry;
+    step.entry = std::string(kTerrainEntry);
     step.convert = withoutMergedEntry(convertTerrain);
     step.readBack = readBackBy(convertTerrain);
     return step;
@@ -78,7 +75,7 @@ std::optional<EntryStep> FullConversion::terrainStep() const {
 
 EntryStep FullConversion::soundListStep() const {
     EntryStep step;
-    step.entry = kSoundsEntry;
+    step.entry = std::string(kSoundListEntry);
     step.presence = EntryStep::Presence::WhenPresent;
     step.convert = withoutMergedEntry(convertSounds);
     step.readBack = readBackBy(convertSounds);

@@ -20,8 +20,14 @@
 #include "driver/platform.h"
 #include "driver/read_back.h"
 #include "driver/stream_reader.h"
+#include "mapinfo/map_info.h"
 #include "objects/object_data.h"
+#include "placement/cameras.h"
+#include "placement/doodads.h"
+#include "placement/units.h"
 #include "triggers/catalogue.h"
+#include "triggers/custom_text.h"
+#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -139,7 +145,7 @@ std::vector<EntryStartCheck> objectDataFormatChecks(bool full) {
 // before the plain run's converter takes it, and adds its steps after them.
 std::vector<EntryStep> runSteps(FullConversion* full) {
     std::vector<EntryStep> steps;
-    const auto plain = [&](const char* entry, MapFileKind kind,
+    const auto plain = [&](std::string_view entry, MapFileKind kind,
                            EntryStep::Presence presence = EntryStep::Presence::Required) {
         // Under a full conversion written in the same layout as in a plain
         // run, and read back alike.
@@ -147,7 +153,7 @@ std::vector<EntryStep> runSteps(FullConversion* full) {
                                      ? full->plainEntryConverter(kind)
                                      : EntryConverter([kind](CStreamReader& stream) { convertMapFile(kind, stream); });
         EntryStep& step = steps.emplace_back();
-        step.entry = entry;
+        step.entry = std::string(entry);
         step.presence = presence;
         step.convert = withoutMergedEntry(std::move(convert));
         step.readBack = readBackOf(kind);
@@ -155,14 +161,14 @@ std::vector<EntryStep> runSteps(FullConversion* full) {
     const auto fullStep = [&](std::optional<EntryStep> step) {
         if (step) steps.push_back(std::move(*step));
     };
-    plain("war3map.w3i", MapFileKind::MapInformation);
-    plain("war3map.wtg", MapFileKind::Triggers);
-    plain("war3map.wct", MapFileKind::CustomTextTriggers);
-    plain("war3mapUnits.doo", MapFileKind::Units);
-    plain("war3map.doo", MapFileKind::Doodads);
-    plain("war3map.w3c", MapFileKind::Cameras, EntryStep::Presence::WhenPresent);
+    plain(kMapInfoEntry, MapFileKind::MapInformation);
+    plain(kTriggersEntry, MapFileKind::Triggers);
+    plain(kCustomTextEntry, MapFileKind::CustomTextTriggers);
+    plain(kUnitsEntry, MapFileKind::Units);
+    plain(kDoodadsEntry, MapFileKind::Doodads);
+    plain(kCamerasEntry, MapFileKind::Cameras, EntryStep::Presence::WhenPresent);
     if (full != nullptr) fullStep(full->objectDataStep(ObjectDataKind::Units));
-    plain("war3map.w3u", MapFileKind::UnitObjects, EntryStep::Presence::WhenPresent);
+    plain(objectDataEntryPair(ObjectDataKind::Units).mainEntry, MapFileKind::UnitObjects, EntryStep::Presence::WhenPresent);
     if (full == nullptr) return steps;
     for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
         if (pair.kind != ObjectDataKind::Units) fullStep(full->objectDataStep(pair.kind));

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "driver/file_verdict.h"
 #include "driver/object_id.h"
@@ -27,6 +28,9 @@
 #include "mapinfo/small_list.h"
 
 namespace w3x {
+
+// The map information's archive entry.
+inline constexpr std::string_view kMapInfoEntry = "war3map.w3i";
 
 struct PlayerRecord {
     std::int32_t playerNumber = 0;

@@ -47,6 +47,7 @@
 // flag go, every modification is kept byte for byte.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,6 +94,16 @@ inline constexpr std::array<ObjectDataEntryPair, 7> kObjectDataEntryPairs{{
     {ObjectDataKind::Buffs, "war3map.w3h", "war3mapSkin.w3h"},
     {ObjectDataKind::Upgrades, "war3map.w3q", "war3mapSkin.w3q"},
 }};
+
+// The place of `kind` in kObjectDataEntryPairs, and its entries.
+constexpr std::size_t objectDataKindIndex(ObjectDataKind kind) {
+    std::size_t index = 0;
+    while (index + 1 < kObjectDataEntryPairs.size() && kObjectDataEntryPairs[index].kind != kind) ++index;
+    return index;
+}
+constexpr const ObjectDataEntryPair& objectDataEntryPair(ObjectDataKind kind) {
+    return kObjectDataEntryPairs[objectDataKindIndex(kind)];
+}
 
 // The kind of an object data file or skin file by its entry name (archive
 // names ignore letter case, so this does too); nothing for any other name.

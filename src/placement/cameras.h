@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
+
+// The cameras' archive entry.
+inline constexpr std::string_view kCamerasEntry = "war3map.w3c";
 
 struct MapCamera {
     float targetX = 0.0f;

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#include <string_view>
 
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
@@ -32,6 +33,9 @@
 #include "placement/placement_file.h"
 
 namespace w3x {
+
+// The placed doodads' archive entry.
+inline constexpr std::string_view kDoodadsEntry = "war3map.doo";
 
 struct DoodadPlacement : PlacedObject {
     std::uint8_t flags = 0;

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#include <string_view>
 
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
@@ -43,6 +44,9 @@
 #include "placement/placement_file.h"
 
 namespace w3x {
+
+// The placed units' archive entry.
+inline constexpr std::string_view kUnitsEntry = "war3mapUnits.doo";
 
 // The type of a player's start location; those of players 12 to 23 have no
 // place in a 1.26 map.

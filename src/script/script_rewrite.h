@@ -63,6 +63,16 @@
 
 namespace w3x::script {
 
+// Where the game looks for a map's JASS script: at the top of the archive
+// first, then in its Scripts folder.
+inline constexpr std::string_view kScriptEntries[] = {"war3map.j", "Scripts\\war3map.j"};
+// A Lua map's script (editors from 1.31 on), which 1.26 cannot run.
+inline constexpr std::string_view kLuaScriptEntry = "war3map.lua";
+// The game's own script files, which a map may carry and 1.26 then loads in
+// place of its own.
+inline constexpr std::string_view kGameScriptEntries[] = {"Scripts\\common.j", "Scripts\\Blizzard.j",
+                                                          "Scripts\\common.ai"};
+
 enum class FindingKind {
     // What the rewrite changes (the full conversion fixes these):
     SkinNativeReplaced,      // BlzCreate...WithSkin call -> its 1.26 native, last argument dropped

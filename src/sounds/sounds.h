@@ -46,6 +46,9 @@
 
 namespace w3x {
 
+// The sound list's archive entry.
+inline constexpr std::string_view kSoundListEntry = "war3map.w3s";
+
 // Every editor up to 1.31; the only format version 1.26 reads.
 inline constexpr std::int32_t kSoundFormatV1 = 1;
 // Game version 1.32.0: the label, dialogue and facial animation tail.

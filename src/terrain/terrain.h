@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include <string_view>
 
 #include "driver/file_verdict.h"
 #include "driver/object_id.h"
@@ -46,6 +47,9 @@
 #include "driver/value_sizes.h"
 
 namespace w3x {
+
+// The terrain's archive entry.
+inline constexpr std::string_view kTerrainEntry = "war3map.w3e";
 
 // Every editor up to 2.0.3 build 22968; the only version 1.26 reads.
 inline constexpr std::int32_t kTerrainVersion11 = 11;

@@ -46,11 +46,15 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
 
 namespace w3x {
+
+// The custom text triggers' archive entry.
+inline constexpr std::string_view kCustomTextEntry = "war3map.wct";
 
 struct CustomTextEntry {
     std::int32_t size = 0;  // 0: the trigger has no custom text

@@ -43,11 +43,15 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <string_view>
 
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
 
 namespace w3x {
+
+// The trigger file's archive entry.
+inline constexpr std::string_view kTriggersEntry = "war3map.wtg";
 
 // Both readers start just after the version (or the tree's sub-version) and
 // fill triggerModel().
