@@ -11,10 +11,10 @@
 // models, by the map versions that war3map.w3i states, as the run would read
 // them, but never writes anything. Before a reader is handed a file, the
 // survey asks the converter's folder for the file's version and for its
-// verdict on it: a version that a reader would refuse or misread is recorded
-// as such (a finding of the report) and the reader is not run. A file of a version the converters take
-// that their reader cannot read stops the survey with the reader's message,
-// as it would stop the run.
+// verdict on it, and stores both (FileVersion): a version that no reader
+// takes is recorded as such (a finding of the report) and the reader is not
+// run. A file of a version the converters take that their reader cannot read
+// stops the survey with the reader's message, as it would stop the run.
 //
 // Where the plain run and the full conversion read a file differently (map
 // information of 1.31.0 and 2.0, trigger files of 1.31.0, object data of
