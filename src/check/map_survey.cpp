@@ -270,7 +270,7 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
         const bool units = pair.kind == ObjectDataKind::Units;
         switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
             case ObjectDataStep::LeaveAsIs:
-                if (units && objectDataFormatCheck(mainFile.version, false) == ObjectDataFormatCheck::Taken) {
+                if (units && mainFile.verdict == FileVerdict::ReadBy126) {
                     readUnitObjects(std::move(*main));
                 }
                 break;
