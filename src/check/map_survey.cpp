@@ -16,6 +16,7 @@
 #include "placement/doodads.h"
 #include "placement/placement_file.h"
 #include "placement/units.h"
+#include "script/jass_names.h"
 #include "sounds/sounds.h"
 #include "terrain/terrain.h"
 #include "triggers/custom_text.h"

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cassert>
+#include <vector>
+
+#include "script/jass_reader.h"
+#include "script/jass_tokens.h"
 
 namespace w3x::script {
 
@@ -110,5 +114,24 @@ bool only132GlobalOrType(std::string_view name) {
     return (lookupJassName(name).flags & (k132OnlyGlobal | k132OnlyType)) != 0;
 }
 bool only132Type(std::string_view name) { return (lookupJassName(name).flags & k132OnlyType) != 0; }
+
+std::size_t countNamesLacking126(std::string_view text) {
+    std::vector<std::uint8_t> seen(jassNameCount(), 0);
+    std::size_t count = 0;
+    const std::vector<JassLine> lines = readJassLines(text);
+    std::vector<JassToken> tokens;
+    for (const JassStatement& statement : readJassStatements(text, lines)) {
+        const std::string_view line = text.substr(statement.begin, statement.end - statement.begin);
+        tokenizeJassLine(line, tokens);
+        for (const JassToken& token : tokens) {
+            if (token.kind != JassTokenKind::Identifier) continue;
+            const JassName info = lookupOnly132(line.substr(token.begin, token.end - token.begin));
+            if (info.flags == 0 || seen[static_cast<std::size_t>(info.index)] != 0) continue;
+            seen[static_cast<std::size_t>(info.index)] = 1;
+            ++count;
+        }
+    }
+    return count;
+}
 
 }  // namespace w3x::script

@@ -5,7 +5,8 @@
 // lists live in src/script/data and are compiled in as one table at build
 // time, with the 1.32 signatures of the functions and the types of the
 // globals that 1.26 lacks. A name is case-sensitive and whole: "CreateUnitX"
-// is not "CreateUnit".
+// is not "CreateUnit". Also here: how many of the names 1.26 lacks a whole
+// JASS file names (countNamesLacking126).
 
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +56,10 @@ bool declaredBy126(std::string_view name);
 bool only132Function(std::string_view name);
 bool only132GlobalOrType(std::string_view name);
 bool only132Type(std::string_view name);
+
+// How many distinct names that 1.26 lacks a JASS file names outside strings
+// and comments (for the game's own files that a map carries, which declare
+// them too).
+std::size_t countNamesLacking126(std::string_view text);
 
 }  // namespace w3x::script

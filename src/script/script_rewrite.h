@@ -53,6 +53,12 @@
 // changes nothing. A line that becomes a comment and ended in a lone CR ends
 // in CR LF: a // comment ends only at a line feed.
 // What stays is reported: see FindingKind.
+//
+// The parts: script_declarations.h scans what the script declares, before
+// any statement is planned; script_rewrite.cpp plans each statement by the
+// rules above; script_edits.h places the plan's edits and applies them;
+// script_stand_ins.h writes the stand-ins and places them; script_rules.h
+// holds the tables of the natives and setup functions the rules name.
 
 #include <cstddef>
 #include <string>
@@ -144,11 +150,6 @@ bool isGroupStandIn(std::string_view name);
 ScriptPlan planScript(std::string_view script, const ScriptContext& context);
 // The script with the plan's changes; `plan` must come from this script.
 std::string applyScriptPlan(std::string_view script, const ScriptPlan& plan);
-
-// How many distinct names that 1.26 lacks a JASS file names outside strings
-// and comments (for the game's own files that a map carries, which declare
-// them too).
-std::size_t countNamesLacking126(std::string_view text);
 
 // The pipeline's converter: the stream holds the whole script; it plans,
 // resets the stream (resetForWriting) and writes the rewritten bytes; `plan`
