@@ -27,7 +27,9 @@ std::vector<JassLine> readJassLines(std::string_view script) {
                 break;
             }
             const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-            if (at + 1 == lf) {
+            // CR LF ends the line at the line feed; a CR that is the
+            // script's last byte is a lone CR like any other.
+            if (at + 1 == lf && lf < n) {
                 lines.push_back({pos, at, lf + 1});
                 pos = lf + 1;
                 break;

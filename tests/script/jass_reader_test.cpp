@@ -15,6 +15,7 @@ namespace {
 std::string linesText(std::string_view script) {
     std::string text;
     for (const JassLine& line : readJassLines(script)) {
+        EXPECT_LE(line.end, script.size());
         const std::string_view end = script.substr(line.contentEnd, line.end - line.contentEnd);
         if (!text.empty()) text += ' ';
         text += script.substr(line.begin, line.contentEnd - line.begin);
@@ -29,6 +30,9 @@ TEST(JassReader, LinesEndAtCrLfLfAndALoneCr) {
     EXPECT_EQ(linesText("a\r\r\nb\n\r"), "a|CR |CRLF b|LF |CR");
     EXPECT_EQ(linesText(""), "");
     EXPECT_EQ(linesText("\n"), "|LF");
+    // A lone CR as the script's last byte ends its line, within the script.
+    EXPECT_EQ(linesText("a\r"), "a|CR");
+    EXPECT_EQ(linesText("\r"), "|CR");
 }
 
 // Each statement as "first-last" (0-based lines), with "!" when it is not

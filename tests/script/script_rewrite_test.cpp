@@ -473,6 +473,19 @@ TEST(ScriptStatements, LineEndsStay) {
     }
 }
 
+// The script's very last byte ends a line too: a removed last line goes with
+// its own end, whichever it is, and nothing is placed past the script's end.
+TEST(ScriptStatements, LastLineEndingTheScriptIsRemovedWithItsEnd) {
+    for (const std::string end : {"\r", "\n", "\r\n", ""}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string script =
+            "function F takes nothing returns nothing\r\nendfunction\r\n    call SetEnemyStartLocPrioCount(0, 2)" + end;
+        ScriptPlan plan;
+        EXPECT_EQ(rewriteTwice(script, ScriptContext{}, plan), "function F takes nothing returns nothing\r\nendfunction\r\n");
+        EXPECT_EQ(findingsText(plan, true), "3 PriorityCallRemoved SetEnemyStartLocPrioCount");
+    }
+}
+
 // A script whose lines all end in a lone CR: read line by line, as 1.26 does,
 // with its stand-ins and new comments ending in CR LF.
 TEST(ScriptStatements, LoneCrScriptWithStandIns) {
