@@ -138,6 +138,24 @@ void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<MapCase> mapCases() {
     return {
+        // Files of the editors that no converter of the tool reads, each
+        // found by its standard name.
+        {"StandardFiles",
+         {{"war3map.wts", "STRING 1\r\n{\r\nMap\r\n}\r\n"},
+          {"war3map.shd", std::string(4096, '\0')},
+          {"war3map.mmp", std::string(8, '\0')},
+          {"war3map.wpm", "MP3W" + std::string(2000, '\x02')},
+          {"war3map.w3r", std::string(8, '\0')},
+          {"war3map.wai", std::string(12, '\0')},
+          {"war3mapMap.blp", "BLP1" + std::string(3000, 'm')},
+          {"war3mapMap.b00", std::string(16, 'b')},
+          {"war3mapPreview.tga", std::string(2000, 't')},
+          {"war3mapPath.tga", std::string(2000, 'p')},
+          {"war3mapMisc.txt", "[Misc]\r\n"},
+          {"war3mapExtra.txt", "[MapExtraInfo]\r\n"},
+          {"war3mapSkin.txt", "[Default]\r\n"},
+          {"conversation.json", "{}"}},
+         0},
         // The import list names both imports, one in each of its path forms.
         {"ImportsListed",
          {{"war3mapImported\\a.mdx", "MDLX" + std::string(3000, 'a')},
