@@ -295,8 +295,32 @@ public:
         }
     }
 
+    // The entries still unnamed, read through StormLib's stand-in names
+    // (which it does not record as names; an encrypted one reads when
+    // StormLib can work out its key): a model nothing names may still name
+    // its texture. Each once; true when that named an entry whose file may
+    // name others.
+    bool scanUnnamedEntries() {
+        std::vector<SFILE_FIND_DATA> unnamed;
+        forEachListedEntry(archive_, [&](const SFILE_FIND_DATA& found, bool named) {
+            if (!named && scannedUnnamed_.insert(found.dwBlockIndex).second) unnamed.push_back(found);
+        });
+        for (const SFILE_FIND_DATA& found : unnamed) {
+            if (scannedBytes_ >= kMostScannedBytes) break;
+            const std::optional<std::string> bytes = readIfPossible(
+                archive_, found.cFileName, std::min(kLargestScannedEntry, kMostScannedBytes - scannedBytes_));
+            if (!bytes) continue;
+            scannedBytes_ += bytes->size();
+            std::set<std::string> paths;
+            pathsNamedIn(*bytes, paths);
+            for (const std::string& path : paths) offer(path);
+        }
+        return !toScan_.empty();
+    }
+
 private:
     const ArchiveHandle& archive_;
+    std::unordered_set<DWORD> scannedUnnamed_;
     std::unordered_set<std::string> tried_;
     std::deque<std::string> toScan_;
     std::size_t scannedBytes_ = 0;
@@ -372,7 +396,9 @@ std::vector<std::string> mapEntryNames(const ArchiveHandle& archive) {
     if (const std::optional<std::string> list = readIfPossible(archive, std::string(kImportListEntry), kLargestScannedEntry)) {
         for (const std::string& path : importListPaths(*list)) namer.offer(path);
     }
-    namer.scanUntilNothingNew();
+    do {
+        namer.scanUntilNothingNew();
+    } while (namer.scanUnnamedEntries());
 
     std::vector<std::string> names;
     forEachListedEntry(archive, [&](const SFILE_FIND_DATA& found, bool named) {

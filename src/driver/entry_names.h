@@ -61,8 +61,9 @@ void pathsNamedIn(std::string_view bytes, std::set<std::string>& paths);
 
 // Asks the archive for every name the map gives (the standard names, those of
 // war3map.imp, those its texts and models name, until nothing new turns up),
-// so that StormLib records the name of each entry it finds; entries that
-// cannot be read are passed over. Then the names of all the entries StormLib
+// so that StormLib records the name of each entry it finds. The entries still
+// unnamed are read too, through StormLib's stand-in names, for the names they
+// hold; entries that cannot be read are passed over. Then the names of all the entries StormLib
 // knows, (listfile)'s among them, sorted; entries that remain unnamed are not
 // in it.
 std::vector<std::string> mapEntryNames(const ArchiveHandle& archive);

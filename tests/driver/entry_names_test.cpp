@@ -176,6 +176,11 @@ std::vector<MapCase> mapCases() {
           {"war3mapImported\\fx.blp", "BLP1" + std::string(4000, 'x')},
           {"war3mapImported\\secret.wav", "RIFF" + std::string(6000, 's')}},
          1},
+        // A model nothing names (it stays unnamed) names its texture.
+        {"NamedByUnnamedModel",
+         {{"war3mapImported\\hidden.mdx", modelWithTexture("war3mapImported\\hidden.blp")},
+          {"war3mapImported\\hidden.blp", "BLP1" + std::string(4000, 'h')}},
+         1},
         // Two imports nothing names, one of them a single unit (a differently
         // stored encrypted entry).
         {"TwoUnnamed",
