@@ -422,6 +422,11 @@ void fileFindings(const MapSurvey& survey, Findings& out) {
     if (std::optional<Finding> finding = hostingFinding(survey.fileBytes)) {
         out.add(finding->tag, std::move(finding->text));
     }
+    if (survey.unnamedEntries > 0) {
+        out.add(FindingTag::Information,
+                fillIn(survey.listFile ? text::kUnnamedEntries.view() : text::kUnnamedEntriesNoListFile.view(),
+                       {number(survey.unnamedEntries)}));
+    }
     // The skin files of the object data have their lines beside their
     // object data files.
     for (const std::string& entry : survey.skinFiles) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/entry_names.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/platform.h"
@@ -411,6 +412,11 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
     survey.mapPath = mapPath;
     survey.hm3wHeader = hasHm3wHeader(mapPath);
     survey.fileBytes = mapFileBytes(mapPath);
+    survey.listFile = hasMapEntry(archive, std::string(kListFileEntry));
+    if (unnamedEntryCount(archive) > 0) {
+        mapEntryNames(archive);
+        survey.unnamedEntries = unnamedEntryCount(archive);
+    }
     return survey;
 }
 

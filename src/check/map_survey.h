@@ -136,6 +136,11 @@ struct MapSurvey {
     bool cataloguesLoaded = false;
     bool hm3wHeader = false;  // the file starts with the 512-byte map header
     std::uintmax_t fileBytes = 0;  // the size of the map file, 0 when unknown
+    // The archive's (listfile), and how many of its entries have a name
+    // neither it nor the map gives (driver/entry_names.h): a run keeps those
+    // and closes the copy without compacting it.
+    bool listFile = true;
+    std::size_t unnamedEntries = 0;
 
     MapInfoSurvey mapInfo;
     // The input's war3map.w3i lists players numbered 12 or higher, which the

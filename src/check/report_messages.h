@@ -222,6 +222,14 @@ inline constexpr auto kTooLargeToHost = encode(
     u8"(одиночная игра и редактор её откроют)");
 inline constexpr auto kSkinFile =
     encode(u8"{}: файл редакторов новее 1.32; 1.26 его не читает, и он ничему не мешает");
+// The count of entries whose names neither the archive nor the map gives,
+// without and with a (listfile).
+inline constexpr auto kUnnamedEntriesNoListFile = encode(
+    u8"в архиве нет (listfile), и в самой карте не найдены имена файлов архива: {}; обычный запуск и --full "
+    u8"сохранят все файлы, но запишут карту без сжатия (игра такие карты читает)");
+inline constexpr auto kUnnamedEntries = encode(
+    u8"ни в (listfile) архива, ни в самой карте не найдены имена файлов архива: {}; обычный запуск и --full "
+    u8"сохранят все файлы, но запишут карту без сжатия (игра такие карты читает)");
 
 // The end of the report.
 inline constexpr auto kSummary = encode(

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "driver/console.h"
+#include "driver/entry_names.h"
 #include "driver/fatal_error.h"
 #include "driver/messages.h"
 #include "driver/platform.h"
@@ -236,7 +237,29 @@ void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps)
 }
 
 void closeMapArchive(ArchiveHandle& archive) {
-    if (!SFileCompactArchive(archive.get(), nullptr, false)) fatalError(messages::kCloseFailed);
+    // StormLib compacts only an archive all of whose entries it can name
+    // (ERROR_UNKNOWN_FILE_NAMES otherwise, before it changes anything). When
+    // it knows too few names (no (listfile), or one that lists too few), the
+    // map itself is asked for them first.
+    std::size_t unnamed = unnamedEntryCount(archive);
+    if (unnamed > 0) {
+        mapEntryNames(archive);
+        unnamed = unnamedEntryCount(archive);
+    }
+    bool compacted = false;
+    if (unnamed == 0) {
+        compacted = SFileCompactArchive(archive.get(), nullptr, false);
+        // An entry StormLib lists under no name of its own (a block no hash
+        // entry points at) shows only here.
+        if (!compacted && GetLastError() != ERROR_UNKNOWN_FILE_NAMES) fatalError(messages::kCloseFailed);
+    }
+    // Without compacting, every entry stays where it is, readable: an
+    // encrypted entry with no known name keeps the key of its name and
+    // place. The replaced entries' old bytes stay in the copy unused.
+    if (!compacted) {
+        printLine(std::string(messages::kEntriesUnnamed.view()) + std::to_string(std::max<std::size_t>(unnamed, 1)) +
+                  std::string(messages::kEntriesUnnamedKept.view()));
+    }
     // SFileCloseArchive frees the handle whatever it returns.
     if (!SFileCloseArchive(archive.release())) fatalError(messages::kCloseFailed);
 }

@@ -137,7 +137,10 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
                      const std::string& content);
 
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
-// when either fails.
+// when either fails. Compacting needs every entry's name: when StormLib lacks
+// some, the map is asked for them first (entry_names.h); an entry still
+// unnamed then, the archive is closed without compacting (every entry stays
+// where it is, readable) and one line says how many have no name.
 void closeMapArchive(ArchiveHandle& archive);
 
 }  // namespace w3x

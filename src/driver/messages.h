@@ -27,6 +27,10 @@ inline constexpr auto kEntryOpenFailed = encode(u8"Не удалось откр�
 inline constexpr auto kEntryReadFailed = encode(u8"Не удалось прочитать файл ");
 inline constexpr auto kEntryReplaceFailed = encode(u8"Не удалось перезаписать файл ");
 inline constexpr auto kCloseFailed = encode(u8"Не удалось закрыть карту");
+// The closing of an archive some of whose entries have no name the tool could
+// find; the count goes between the two parts.
+inline constexpr auto kEntriesUnnamed = encode(u8"Не найдены имена файлов карты: ");
+inline constexpr auto kEntriesUnnamedKept = encode(u8". Все файлы сохранены, карта записана без сжатия");
 
 // Progress lines.
 inline constexpr auto kCopying = encode(u8"Копирование карты...");

@@ -852,5 +852,41 @@ TEST(HostingLimit, WarnedOfAboveEightMegabytes) {
     EXPECT_TRUE(fullSummary(survey, {}, 8388609).ends_with(warning + "\n"));
 }
 
+
+// Entries with no name the run can find: information (the game plays such
+// maps), one line that says what the runs will do, worded by whether the
+// archive has a (listfile); none when every entry is named. The summary of
+// --full does not count it among what remains.
+TEST(UnnamedEntries, AreReportedAsInformationWithTheirCount) {
+    const std::string tail = win1251(
+        ": 3; обычный запуск и --full сохранят все файлы, но запишут карту без сжатия (игра такие карты читает)");
+    struct Case {
+        bool listFile;
+        std::size_t unnamed;
+        std::string line;  // empty: no line
+    };
+    const Case cases[] = {
+        {false, 3, win1251("[СВЕДЕНИЯ] в архиве нет (listfile), и в самой карте не найдены имена файлов архива") + tail},
+        {true, 3, win1251("[СВЕДЕНИЯ] ни в (listfile) архива, ни в самой карте не найдены имена файлов архива") + tail},
+        {false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        MapSurvey survey = surveyOf132Map();
+        survey.listFile = c.listFile;
+        survey.unnamedEntries = c.unnamed;
+        const std::vector<Finding> findings = findingsOf(survey);
+        const auto named = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+            return f.text.find("(listfile)") != std::string::npos;
+        });
+        if (c.line.empty()) {
+            EXPECT_EQ(named, findings.end());
+            continue;
+        }
+        ASSERT_NE(named, findings.end());
+        EXPECT_EQ(reportLine(*named), c.line);
+        EXPECT_EQ(fullSummary(survey, {}).find("(listfile)"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace w3x::testing

@@ -120,14 +120,6 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<std::string> allEntriesConverted() {
-    std::vector<std::string> lines = startLines();
-    for (const std::string& name : kConverted) {
-        for (std::string& line : entryLines(name)) lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 class ArchiveFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ArchiveFaults, EndWithTheirMessageAndNoCopy) {
@@ -152,20 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       const std::string whole = ws.readFile("whole.w3x");
                       ws.writeFile("m.w3x", whole.substr(0, whole.size() * 2 / 3));
                   },
-                  startLines, "Ошибка при открытии карты!"},
-        // StormLib compacts only an archive all of whose entries it can read:
-        // without a list file it knows the names of the seven it was asked
-        // for, and an encrypted, uncompressed war3map.j cannot be decrypted
-        // without its name.
-        FaultCase{"EntryMissingFromListFile",
-                  [](const Workspace& ws) {
-                      std::vector<ArchiveEntry> entries = minimalMapEntries();
-                      entries.push_back({"war3map.j", "function main takes nothing returns nothing", MPQ_FILE_ENCRYPTED});
-                      ArchiveOptions options;
-                      options.listFile = false;
-                      ws.buildMap("m.w3x", entries, options);
-                  },
-                  allEntriesConverted, "Не удалось закрыть карту"}),
+                  startLines, "Ошибка при открытии карты!"}),
     [](const auto& info) { return info.param.name; });
 
 // Every entry a run writes is stored as the editors store map files: split

@@ -60,16 +60,6 @@ const Cause kCauses[] = {
          buildMap(ws, entries);
      },
      "Достигнут конец war3map.wtg! Невозможно продолжить"},
-    // The last step before the rename: every entry converted, the compaction fails.
-    {"CompactionFails",
-     [](const Workspace& ws) {
-         std::vector<ArchiveEntry> entries = minimalMapEntries();
-         entries.push_back({"war3map.j", "function main takes nothing returns nothing", MPQ_FILE_ENCRYPTED});
-         mapbuilder::ArchiveOptions options;
-         options.listFile = false;
-         ws.buildMap("maps/m.w3x", entries, options);
-     },
-     "Не удалось закрыть карту"},
     // Refused before the work, not after it.
     {"EarlierCopyReadOnly", [](const Workspace& ws) { ::chmod(ws.path("maps/m_CONVERTED.w3x").c_str(), 0444); },
      "Ошибка при копировании карты! Номер ошибки: 13", true},
