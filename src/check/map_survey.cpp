@@ -147,7 +147,7 @@ TriggerModel walkTriggers(std::string bytes, std::int32_t editorVersion, Trigger
     try {
         triggers = parseTriggers(stream, kSurveyedLayouts, editorVersion);
     } catch (const FatalError& error) {
-        if (!error.message().starts_with(messages::kMissingFunction.view())) throw;
+        if (error.kind() != FailureKind::FunctionNotInCatalogue) throw;
         survey.converterStops = error.message();
         return {};
     }

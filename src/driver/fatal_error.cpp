@@ -4,7 +4,7 @@
 
 namespace w3x {
 
-void fatalError(std::string_view message) { throw FatalError(std::string(message)); }
+void fatalError(std::string_view message, FailureKind kind) { throw FatalError(std::string(message), kind); }
 
 void fatalErrorWithCode(std::string_view message, std::uint32_t code) {
     std::string line(message);

@@ -14,11 +14,6 @@
 
 namespace w3x {
 
-namespace {
-
-
-}  // namespace
-
 FullConversion::FullConversion(const ArchiveHandle& archive, const std::string& mapPath)
     : survey_(surveyMap(archive, mapPath, true)) {}
 

@@ -5,12 +5,18 @@
 // in the file could hold that many records, and a reader that ran past the end
 // of its data stops the run instead of writing values it never read.
 //
+// Beside them, the two halves of the counted list most map file lists are:
+// readCountedList checks the count as it reads it, writeCountedList writes
+// the size of the list it is given.
+//
 // Every check stops the run through fatalError. The general message is
 // "Произошла непредвиденная ошибка, возможно карта изначально была повреждена!";
 // the trigger reader has messages of its own for running out of data.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +57,16 @@ std::int32_t readCountedList(CStreamReader& stream, std::size_t minRecordBytes, 
     list.resize(static_cast<std::size_t>(count));
     for (typename List::value_type& record : list) readRecord(record);
     return count;
+}
+
+// The writer's side of a counted list: the list's size as an int32, then
+// writeRecord(record) for each element in order. A list read from a file
+// never holds more records than an int32 counts.
+template <class List, class WriteRecord>
+void writeCountedList(CStreamReader& stream, const List& list, WriteRecord&& writeRecord) {
+    assert(list.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
+    stream.writeInt(static_cast<std::int32_t>(list.size()));
+    for (const typename List::value_type& record : list) writeRecord(record);
 }
 
 }  // namespace w3x

@@ -77,23 +77,14 @@ std::string findCatalogue(std::string_view fileName) {
     return "";
 }
 
-// A catalogue the run cannot open: the catalogue's own message, which the
-// report's full conversion ends with under an exit status of its own.
-class CatalogueUnavailable : public FatalError {
-public:
-    using FatalError::FatalError;
-};
-
 // Loads a catalogue from where findCatalogue finds it; when no folder holds
-// it, the attempt in the working folder ends in the usual message.
+// it, the attempt in the working folder ends in the catalogue's own message,
+// a failure of the catalogue kind (which the report's full conversion ends
+// with under an exit status of its own).
 template <typename Load>
 void loadCatalogue(std::string_view fileName, Load load) {
     const std::string found = findCatalogue(fileName);
-    try {
-        load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
-    } catch (const FatalError& error) {
-        throw CatalogueUnavailable(error.message());
-    }
+    load(platform::fileSystemPath(found.empty() ? std::string(fileName) : found));
 }
 
 // Prints a text of several lines, one console line each.
@@ -285,8 +276,8 @@ int checkRun(const Options& options) {
         const std::string checkArguments = "--full " + platform::shellWord(*options.mapPath);
         try {
             convertMap(conversion, &checkArguments);
-        } catch (const CatalogueUnavailable&) {
-            status = kCheckCataloguesMissing;
+        } catch (const FatalError& error) {
+            if (error.kind() == FailureKind::Catalogue) status = kCheckCataloguesMissing;
             throw;
         }
         // The report names the map the user gave, not the scratch copy.
@@ -298,8 +289,9 @@ int checkRun(const Options& options) {
 }  // namespace
 
 std::string convertedCopyPath(const std::string& mapPath) {
-    // substr throws std::out_of_range for a path of fewer than four
-    // characters; the general handler reports it before anything is copied.
+    // A path of fewer than four characters has no room for an extension; it
+    // is refused with the general message, before anything is copied.
+    if (mapPath.size() < 4) corruptMapError();
     const std::string extension = mapPath.substr(mapPath.size() - 4);
     if (extension != ".w3x" && extension != ".w3m") fatalError(messages::kNotMapArchive);
     return mapPath.substr(0, mapPath.size() - 4) + "_CONVERTED" + extension;

@@ -15,7 +15,8 @@ int runTool(int argc, char** argv);
 
 // The converted copy's name for a map path: NAME_CONVERTED.w3x (or .w3m)
 // beside the map. Stops the run when the path does not end in ".w3x" or ".w3m",
-// in that letter case: upper-case extensions are not taken as maps.
+// in that letter case: upper-case extensions are not taken as maps. A path
+// too short to hold an extension stops it with the general message.
 std::string convertedCopyPath(const std::string& mapPath);
 
 // Checks the map path's extension and that the converted copy's name could

@@ -314,10 +314,8 @@ void readRandomUnitTable(CStreamReader& stream, RandomUnitTable& table) {
 void writeRandomUnitTable(CStreamReader& stream, const RandomUnitTable& table) {
     stream.writeInt(table.tableNumber);
     stream.writeString(table.name);
-    stream.writeInt(static_cast<std::int32_t>(table.positionTypes.size()));
-    for (std::int32_t type : table.positionTypes) stream.writeInt(type);
-    stream.writeInt(static_cast<std::int32_t>(table.rows.size()));
-    for (const RandomUnitRow& row : table.rows) writeRandomUnitRow(stream, row);
+    writeCountedList(stream, table.positionTypes, [&](std::int32_t type) { stream.writeInt(type); });
+    writeCountedList(stream, table.rows, [&](const RandomUnitRow& row) { writeRandomUnitRow(stream, row); });
 }
 
 // --- Random item tables ----------------------------------------------------
@@ -331,11 +329,10 @@ void readRandomItemSet(CStreamReader& stream, RandomItemSet& set) {
 }
 
 void writeRandomItemSet(CStreamReader& stream, const RandomItemSet& set) {
-    stream.writeInt(static_cast<std::int32_t>(set.items.size()));
-    for (const RandomItem& item : set.items) {
+    writeCountedList(stream, set.items, [&](const RandomItem& item) {
         stream.writeInt(item.chance);
         writeObjectId(stream, item.itemId);
-    }
+    });
 }
 
 // A random item table: number, name, then its sets.
@@ -349,17 +346,10 @@ void readRandomItemTable(CStreamReader& stream, RandomItemTable& table) {
 void writeRandomItemTable(CStreamReader& stream, const RandomItemTable& table) {
     stream.writeInt(table.tableNumber);
     stream.writeString(table.name);
-    stream.writeInt(static_cast<std::int32_t>(table.sets.size()));
-    for (const RandomItemSet& set : table.sets) writeRandomItemSet(stream, set);
+    writeCountedList(stream, table.sets, [&](const RandomItemSet& set) { writeRandomItemSet(stream, set); });
 }
 
 // --- Whole file ------------------------------------------------------------
-
-template <typename Record, typename WriteRecord>
-void writeList(CStreamReader& stream, const std::vector<Record>& list, WriteRecord writeRecord) {
-    stream.writeInt(static_cast<std::int32_t>(list.size()));
-    for (const Record& record : list) writeRecord(stream, record);
-}
 
 // The player slots 1.26 has; masks that name higher slots (forces,
 // availability, ally priorities) are kept as they are.
@@ -482,12 +472,14 @@ void writeMapInfo(CStreamReader& stream) {
     stream.writeInt(info.mapFlags);
     stream.writeByte(info.groundType);
     writePresentation(stream, info);
-    writeList(stream, info.players, writePlayer);
-    writeList(stream, info.forces, writeForce);
-    writeList(stream, info.upgrades, writeUpgrade);
-    writeList(stream, info.techs, writeTech);
-    writeList(stream, info.randomUnitTables, writeRandomUnitTable);
-    writeList(stream, info.randomItemTables, writeRandomItemTable);
+    writeCountedList(stream, info.players, [&](const PlayerRecord& p) { writePlayer(stream, p); });
+    writeCountedList(stream, info.forces, [&](const ForceRecord& f) { writeForce(stream, f); });
+    writeCountedList(stream, info.upgrades, [&](const UpgradeRecord& u) { writeUpgrade(stream, u); });
+    writeCountedList(stream, info.techs, [&](const TechRecord& t) { writeTech(stream, t); });
+    writeCountedList(stream, info.randomUnitTables,
+                     [&](const RandomUnitTable& table) { writeRandomUnitTable(stream, table); });
+    writeCountedList(stream, info.randomItemTables,
+                     [&](const RandomItemTable& table) { writeRandomItemTable(stream, table); });
 }
 
 namespace {

@@ -24,8 +24,8 @@
 
 #include "driver/file_verdict.h"
 #include "driver/object_id.h"
+#include "driver/small_list.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/small_list.h"
 
 namespace w3x {
 

@@ -3,7 +3,11 @@
 // The two version values that the map information file records and that the
 // converters after it consult, and the player limits that separate a 1.26 map
 // from a map of the 24-player editors. Both versions are 0 until readMapInfo
-// has run; only readMapInfo sets them (map_versions_set.h).
+// has run. Through map_versions_set.h readMapInfo publishes the map's
+// versions, the archive layer's read-back sets the written map's (game 0,
+// editor 6059) while it reads the written files and then restores the map's,
+// and tests set the versions of the case under test; no other converter sets
+// them.
 
 #include <cstdint>
 

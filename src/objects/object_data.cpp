@@ -159,8 +159,8 @@ void writeObject(CStreamReader& stream, std::int32_t formatVersion, bool levelAn
     writeObjectId(stream, object.baseId);
     writeObjectId(stream, object.newId);
     if (hasSetHeader(formatVersion)) writeSetHeader(stream);
-    stream.writeInt(static_cast<std::int32_t>(object.modifications.size()));
-    for (const Modification& m : object.modifications) writeModification(stream, levelAndColumn, m);
+    writeCountedList(stream, object.modifications,
+                     [&](const Modification& m) { writeModification(stream, levelAndColumn, m); });
 }
 
 // A table of objects: the standard objects changed, or the custom ones.
@@ -171,8 +171,8 @@ void readTable(CStreamReader& stream, const ReadLayout& layout, std::vector<Obje
 
 void writeTable(CStreamReader& stream, std::int32_t formatVersion, bool levelAndColumn,
                 const std::vector<ObjectRecord>& table) {
-    stream.writeInt(static_cast<std::int32_t>(table.size()));
-    for (const ObjectRecord& object : table) writeObject(stream, formatVersion, levelAndColumn, object);
+    writeCountedList(stream, table,
+                     [&](const ObjectRecord& object) { writeObject(stream, formatVersion, levelAndColumn, object); });
 }
 
 // The whole file in the layout of `formatVersion`.

@@ -84,8 +84,7 @@ void convertCameras(CStreamReader& stream) {
 
     stream.resetForWriting();
     stream.writeInt(file.fileVersion);
-    stream.writeInt(static_cast<std::int32_t>(file.cameras.size()));
-    for (const MapCamera& c : file.cameras) writeCamera(stream, c);
+    writeCountedList(stream, file.cameras, [&](const MapCamera& c) { writeCamera(stream, c); });
 }
 
 }  // namespace w3x

@@ -103,12 +103,10 @@ void readDoodads(CStreamReader& stream) { model = parseDoodads(stream, mapGameVe
 void writeDoodads(CStreamReader& stream) {
     stream.resetForWriting();
     writePlacementHeader(stream);
-    stream.writeInt(static_cast<std::int32_t>(model.doodads.size()));
-    for (const DoodadPlacement& d : model.doodads) writeDoodad(stream, d);
+    writeCountedList(stream, model.doodads, [&](const DoodadPlacement& d) { writeDoodad(stream, d); });
 
     stream.writeInt(kWrittenSpecialFormatVersion);
-    stream.writeInt(static_cast<std::int32_t>(model.specialDoodads.size()));
-    for (const SpecialDoodad& s : model.specialDoodads) writeSpecialDoodad(stream, s);
+    writeCountedList(stream, model.specialDoodads, [&](const SpecialDoodad& s) { writeSpecialDoodad(stream, s); });
 }
 
 void convertDoodads(CStreamReader& stream) {

@@ -22,11 +22,10 @@ void readDropSet(CStreamReader& stream, ItemDropSet& set) {
 }
 
 void writeDropSet(CStreamReader& stream, const ItemDropSet& set) {
-    stream.writeInt(static_cast<std::int32_t>(set.items.size()));
-    for (const DroppedItem& item : set.items) {
+    writeCountedList(stream, set.items, [&](const DroppedItem& item) {
         writeObjectId(stream, item.itemId);
         stream.writeInt(item.chance);
-    }
+    });
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ std::vector<ItemDropSet> readItemDropSets(CStreamReader& stream) {
 }
 
 void writeItemDropSets(CStreamReader& stream, const std::vector<ItemDropSet>& sets) {
-    stream.writeInt(static_cast<std::int32_t>(sets.size()));
-    for (const ItemDropSet& set : sets) writeDropSet(stream, set);
+    writeCountedList(stream, sets, [&](const ItemDropSet& set) { writeDropSet(stream, set); });
 }
 
 }  // namespace w3x

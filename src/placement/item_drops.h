@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "driver/object_id.h"
+#include "driver/small_list.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/small_list.h"
 
 namespace w3x {
 

@@ -113,11 +113,10 @@ void readInventory(CStreamReader& stream, UnitPlacement& u) {
 }
 
 void writeInventory(CStreamReader& stream, const UnitPlacement& u) {
-    stream.writeInt(static_cast<std::int32_t>(u.inventory.size()));
-    for (const InventoryItem& item : u.inventory) {
+    writeCountedList(stream, u.inventory, [&](const InventoryItem& item) {
         stream.writeInt(item.slot);
         writeObjectId(stream, item.itemId);
-    }
+    });
 }
 
 // The modified abilities: per ability its type, autocast state and level.
@@ -130,12 +129,11 @@ void readAbilities(CStreamReader& stream, UnitPlacement& u) {
 }
 
 void writeAbilities(CStreamReader& stream, const UnitPlacement& u) {
-    stream.writeInt(static_cast<std::int32_t>(u.modifiedAbilities.size()));
-    for (const ModifiedAbility& ability : u.modifiedAbilities) {
+    writeCountedList(stream, u.modifiedAbilities, [&](const ModifiedAbility& ability) {
         writeObjectId(stream, ability.abilityId);
         stream.writeInt(ability.autocast);
         stream.writeInt(ability.level);
-    }
+    });
 }
 
 // The random part: its kind, then the data that the kind selects.
@@ -162,11 +160,10 @@ void writeRandomPart(CStreamReader& stream, const UnitPlacement& u) {
         stream.writeInt(u.randomGroup);
         stream.writeInt(u.randomPosition);
     } else if (u.randomKind == kRandomFromChoices) {
-        stream.writeInt(static_cast<std::int32_t>(u.randomChoices.size()));
-        for (const RandomChoice& choice : u.randomChoices) {
+        writeCountedList(stream, u.randomChoices, [&](const RandomChoice& choice) {
             writeObjectId(stream, choice.typeId);
             stream.writeInt(choice.chance);
-        }
+        });
     }
 }
 
@@ -225,8 +222,7 @@ void writeUnits(CStreamReader& stream) {
     stream.resetForWriting();
     writePlacementHeader(stream);
     if (lowersPlayers()) std::erase_if(model.units, isDroppedStartLocation);
-    stream.writeInt(static_cast<std::int32_t>(model.units.size()));
-    for (const UnitPlacement& u : model.units) writeUnit(stream, u);
+    writeCountedList(stream, model.units, [&](const UnitPlacement& u) { writeUnit(stream, u); });
 }
 
 void convertUnits(CStreamReader& stream) {

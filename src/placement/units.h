@@ -38,8 +38,8 @@
 #include <string_view>
 
 #include "driver/object_id.h"
+#include "driver/small_list.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/small_list.h"
 #include "placement/item_drops.h"
 #include "placement/placement_file.h"
 

@@ -186,8 +186,7 @@ void readSounds(CStreamReader& stream) {
 void writeSounds(CStreamReader& stream) {
     stream.resetForWriting();
     stream.writeInt(kSoundFormatV1);
-    stream.writeInt(static_cast<std::int32_t>(model.sounds.size()));
-    for (const SoundRecord& s : model.sounds) writeCommonFields(stream, s);
+    writeCountedList(stream, model.sounds, [&](const SoundRecord& s) { writeCommonFields(stream, s); });
 }
 
 void convertSounds(CStreamReader& stream) {

@@ -39,8 +39,7 @@ void readTilesetIds(CStreamReader& stream, std::vector<ObjectId>& ids) {
 }
 
 void writeTilesetIds(CStreamReader& stream, const std::vector<ObjectId>& ids) {
-    stream.writeInt(static_cast<std::int32_t>(ids.size()));
-    for (const ObjectId& id : ids) writeObjectId(stream, id);
+    writeCountedList(stream, ids, [&](const ObjectId& id) { writeObjectId(stream, id); });
 }
 
 void readHeader(CStreamReader& stream, TerrainModel& terrain) {

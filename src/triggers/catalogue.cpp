@@ -71,7 +71,7 @@ TriggerCatalogue loadFile(const std::filesystem::path& fileName, std::string_vie
     // Opened in binary mode on every system; parseTriggerData drops the
     // carriage return of a line end itself, as a Windows text-mode read would.
     std::ifstream file{fileName, std::ios::in | std::ios::binary};
-    if (!file.is_open()) fatalError(missingMessage);
+    if (!file.is_open()) fatalError(missingMessage, FailureKind::Catalogue);
     return parseTriggerData(file);
 }
 

@@ -120,8 +120,8 @@ void writeCustomTextTriggers(CStreamReader& stream) {
     stream.writeInt(kWctVersion1);
     stream.writeString(model.headerComment);
     writeSizedText(stream, model.headerTextSize, model.headerText);
-    stream.writeInt(static_cast<std::int32_t>(model.entries.size()));
-    for (const CustomTextEntry& entry : model.entries) writeSizedText(stream, entry.size, entry.text);
+    writeCountedList(stream, model.entries,
+                     [&](const CustomTextEntry& entry) { writeSizedText(stream, entry.size, entry.text); });
 }
 
 void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {

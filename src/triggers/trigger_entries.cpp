@@ -49,7 +49,7 @@ std::int32_t parametersOf(const std::string& functionName) {
     if (count < 0) {
         std::string message(messages::kMissingFunction.view());
         message += functionName;
-        fatalError(message);
+        fatalError(message, FailureKind::FunctionNotInCatalogue);
     }
     return count;
 }

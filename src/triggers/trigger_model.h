@@ -146,7 +146,9 @@ struct TriggerModel {
     std::vector<TriggerCategory> categories;
     std::vector<TriggerVariable> variables;
     std::vector<Trigger> triggers;
-    // Not written to the file: what the converter changed, for the report.
+    // Not written to the file: the entries the reader disabled for 1.26, in
+    // file order. The survey takes them from the model parseTriggers returns,
+    // for the check report; the run's own model keeps them unread.
     std::vector<DisabledEntry> disabledEntries;
 };
 

@@ -280,20 +280,18 @@ void writeTriggers(CStreamReader& stream) {
     stream.writeId("WTG!");
     stream.writeInt(kWtgVersion7);
 
-    stream.writeInt(static_cast<std::int32_t>(model.categories.size()));
-    for (const TriggerCategory& category : model.categories) {
+    writeCountedList(stream, model.categories, [&](const TriggerCategory& category) {
         stream.writeInt(category.index);
         stream.writeString(category.name);
         stream.writeInt(category.isComment);
-    }
+    });
 
     stream.writeInt(kValueAfterCategories);
 
-    stream.writeInt(static_cast<std::int32_t>(model.variables.size()));
-    for (const TriggerVariable& variable : model.variables) writeVariable(stream, variable);
+    writeCountedList(stream, model.variables,
+                     [&](const TriggerVariable& variable) { writeVariable(stream, variable); });
 
-    stream.writeInt(static_cast<std::int32_t>(model.triggers.size()));
-    for (const Trigger& trigger : model.triggers) writeTrigger(stream, trigger);
+    writeCountedList(stream, model.triggers, [&](const Trigger& trigger) { writeTrigger(stream, trigger); });
 }
 
 bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <string_view>
+
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
 
 namespace w3x {
 namespace {
@@ -114,6 +119,26 @@ TEST(CatalogueParse, CarriageReturnElsewhereStays) {
 TEST(CatalogueParse, EmptyInputIsEmptyCatalogue) {
     EXPECT_TRUE(parse("").empty());
     EXPECT_EQ(parameterCount(parse(""), "Anything"), -1);
+}
+
+// A catalogue that cannot be opened stops the run with its own message and
+// the catalogue kind, by which --check --full tells it from a damaged map.
+TEST(CatalogueLoad, AFileThatCannotBeOpenedIsACatalogueFailure) {
+    const std::filesystem::path absent = std::filesystem::path(::testing::TempDir()) / "no-such-catalogue.txt";
+    const struct {
+        void (*load)(const std::filesystem::path&);
+        std::string_view message;
+    } loads[] = {{loadCatalogue132, messages::kCatalogue132Missing.view()},
+                 {loadCatalogue126, messages::kCatalogue126Missing.view()}};
+    for (const auto& load : loads) {
+        try {
+            load.load(absent);
+            ADD_FAILURE() << "an absent catalogue loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.message(), load.message);
+            EXPECT_EQ(error.kind(), FailureKind::Catalogue);
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "driver/fatal_error.h"
+#include "driver/stream_reader.h"
 #include "mapinfo/map_versions_set.h"
 #include "trigger_fixtures.h"
 #include "triggers/catalogue.h"
@@ -645,6 +647,53 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kGeneralFailure},
         FailureCase{"NestingTooDeep", [] { return fileWithEntry(entryWithNestedIndexes(600)); }, kGeneralFailure}),
+    [](const auto& info) { return info.param.name; });
+
+// The survey records a function the catalogue lacks as what the run would
+// stop on and stops on anything else: it tells them apart by the failure's
+// kind, which only the missing function has.
+struct KindCase {
+    const char* name;
+    std::function<std::string()> input;
+    FailureKind kind;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerFailureKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(TriggerFailureKinds, OnlyAFunctionTheCatalogueLacksHasItsOwnKind) {
+    const KindCase& c = GetParam();
+    installTestCatalogues();
+    CStreamReader stream(c.input());
+    try {
+        parseTriggers(stream, TriggerLayouts::WithNewerEditors, 6059);
+        ADD_FAILURE() << "the reader did not stop";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.kind(), c.kind);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TriggerFailureKinds,
+    ::testing::Values(
+        KindCase{"MissingFunction",
+                 [] { return fileWithEntry(ByteWriter().i32(2).text("NoSuchAction").i32(1).i32(0)); },
+                 FailureKind::FunctionNotInCatalogue},
+        KindCase{"MissingCallFunction",
+                 [] {
+                     return fileWithEntry(ByteWriter()
+                                              .i32(2).text("DisplayTextToForce").i32(1)
+                                              .i32(2).text("").i32(1).i32(3).text("NoSuchCall").i32(1)
+                                              .i32(0).i32(0).i32(3).text("x").i32(0).i32(0).i32(0));
+                 },
+                 FailureKind::FunctionNotInCatalogue},
+        KindCase{"FunctionNameCutOff", [] { return fileWithEntry(ByteWriter().i32(2).raw("DisplayText")); },
+                 FailureKind::General},
+        KindCase{"UnknownVersion", [] { return ByteWriter().raw("WTG!").i32(5).i32(0).bytes(); },
+                 FailureKind::General},
+        KindCase{"NegativeCount", [] { return ByteWriter().raw("WTG!").i32(7).i32(-1).bytes(); },
+                 FailureKind::General}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TriggerNesting, DeepButReasonableNestingConverts) {
