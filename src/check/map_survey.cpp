@@ -442,10 +442,11 @@ std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
             editorFile.state = EditorFileState::Missing;
         } else if (file.wrongMagic) {
             editorFile.state = EditorFileState::WrongMagic;
+        } else if (!file.unreadable.empty()) {
+            // Also a file too short to state its version.
+            editorFile.state = EditorFileState::Unreadable;
         } else if (file.verdict == FileVerdict::TakenByNeither) {
             editorFile.state = EditorFileState::UnknownVersion;
-        } else if (!file.unreadable.empty()) {
-            editorFile.state = EditorFileState::Unreadable;
         }
     }
     // The custom text goes with its trigger file: its entries are those of

@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"SoundsOfUnknownFormat", [] { return map126With("war3map.w3s", fx::objectData(4)); }, 0,
                     "[ПРЕДУПРЕЖДЕНИЕ] war3map.w3s: не файл своего вида (неизвестная версия 4); игра его не читает, "
                     "обычный запуск его не трогает, --full оставит его как есть"},
+        FindingCase{"SoundsTooShortToStateTheirFormat", [] { return map126With("war3map.w3s", "\x01\x00"); }, 0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.w3s: не файл своего вида (не читается до конца: «Произошла "
+                    "непредвиденная ошибка, возможно карта изначально была повреждена!»); игра его не читает, обычный "
+                    "запуск его не трогает, --full оставит его как есть"},
         FindingCase{"NoScript",
                     [] {
                         std::vector<ArchiveEntry> entries = fx::map126();
