@@ -457,13 +457,6 @@ std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
     return files;
 }
 
-EditorFileState editorFileState(const MapSurvey& survey, std::string_view entry) {
-    for (const EditorFile& file : editorFiles(survey)) {
-        if (file.entry == entry) return file.state;
-    }
-    return EditorFileState::OfItsKind;
-}
-
 bool plainRunStopsOn(const EditorFile& file) {
     const FileVersion& version = *file.file;
     switch (file.state) {

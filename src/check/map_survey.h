@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -188,11 +189,8 @@ struct EditorFile {
     bool convertedByPlainRun = false;
 };
 
-// The five, in the order of the run's steps.
+// The five, in the order of the run's steps, each with its state.
 std::vector<EditorFile> editorFiles(const MapSurvey& survey);
-
-// The state of the editor file `entry` (one of the five).
-EditorFileState editorFileState(const MapSurvey& survey, std::string_view entry);
 
 // A plain run stops on this file: one it needs is missing, or one it
 // converts is not a file of its kind.
