@@ -19,7 +19,11 @@ namespace {
 
 namespace text = report_messages;
 
-void printReport(const std::string& shownPath, const std::vector<Finding>& findings, const LinePrinter& print) {
+// `plainRunStops`: a plain run stops on a file only the editor reads, which
+// a full conversion leaves as it is; errors that the plain run would fix are
+// then fixed only by --full.
+void printReport(const std::string& shownPath, const std::vector<Finding>& findings, bool plainRunStops,
+                 const LinePrinter& print) {
     print(fillIn(text::kHeader, {cp1251::fromUtf8(shownPath)}));
     for (const Finding& finding : findings) print(reportLine(finding));
 
@@ -30,7 +34,7 @@ void printReport(const std::string& shownPath, const std::vector<Finding>& findi
                                   number(remaining), number(countTagged(findings, FindingTag::Warning))}));
     if (remaining > 0) {
         print(text::kVerdictRemains);
-    } else if (byFull > 0) {
+    } else if (byFull > 0 || (byRun > 0 && plainRunStops)) {
         print(text::kVerdictFixedByFull);
     } else if (byRun > 0) {
         print(text::kVerdictFixedByRun);
@@ -56,7 +60,9 @@ int checkMap(const std::string& mapPath, bool cataloguesLoaded, const std::strin
             const ArchiveHandle archive = openMapArchiveReadOnly(mapPath);
             const MapSurvey survey = surveyMap(archive, mapPath, cataloguesLoaded);
             const std::vector<Finding> findings = findingsOf(survey);
-            printReport(shownPath.empty() ? mapPath : shownPath, findings, print);
+            const std::vector<EditorFile> editorFilesOfMap = editorFiles(survey);
+            const bool plainRunStops = std::any_of(editorFilesOfMap.begin(), editorFilesOfMap.end(), plainRunStopsOn);
+            printReport(shownPath.empty() ? mapPath : shownPath, findings, plainRunStops, print);
             const bool errors =
                 std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return isError(f.tag); });
             status = errors ? kCheckErrorsFound : kCheckNothingFound;

@@ -9,6 +9,7 @@
 #include "check/report_messages.h"
 #include "check/report_text.h"
 #include "driver/cp1251.h"
+#include "driver/messages.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
 #include "objects/object_data.h"
@@ -50,6 +51,46 @@ public:
 private:
     std::vector<Finding> list_;
 };
+
+// --- The files only the editor reads ---
+
+// The finding of an editor file that the full conversion leaves as it is;
+// false, and nothing added, for one it converts. None of them is an error:
+// the game does not read these files, and a full conversion keeps them as
+// they are, so its output gets the same finding.
+bool editorFileFinding(const MapSurvey& survey, std::string_view entry, Findings& out) {
+    for (const EditorFile& file : editorFiles(survey)) {
+        if (file.entry != entry) continue;
+        switch (file.state) {
+            case EditorFileState::OfItsKind:
+                return false;
+            case EditorFileState::Missing:
+                if (file.neededByPlainRun) {
+                    out.add(FindingTag::Warning, fillIn(text::kEditorFileMissingStops, {entry}));
+                } else {
+                    out.add(FindingTag::Information, fillIn(text::kEditorFileMissing, {entry}));
+                }
+                return true;
+            case EditorFileState::LeftWithTriggers:
+                out.add(FindingTag::Warning, std::string(text::kCustomTextLeftWithTriggers.view()));
+                return true;
+            case EditorFileState::WrongMagic:
+            case EditorFileState::UnknownVersion:
+            case EditorFileState::Unreadable: {
+                std::string reason = notOfItsKindReason(file);
+                if (file.state == EditorFileState::Unreadable) {
+                    reason = fillIn(text::kReaderMessage, {reason, file.file->unreadable});
+                }
+                const std::string_view plain = plainRunStopsOn(file)     ? text::kPlainRunStops.view()
+                                               : file.convertedByPlainRun ? text::kPlainRunConverts.view()
+                                                                          : text::kPlainRunLeaves.view();
+                out.add(FindingTag::Warning, fillIn(text::kEditorFileNotOfItsKind, {entry, reason, plain}));
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // --- The files -------------------------------------------------------------
 
@@ -148,7 +189,7 @@ void triggerLayoutFinding(std::string_view entry, const FileVersion& file, Findi
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    triggerLayoutFinding(kTriggersEntry, triggers.triggers, out);
+    if (!editorFileFinding(survey, kTriggersEntry, out)) triggerLayoutFinding(kTriggersEntry, triggers.triggers, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
@@ -165,7 +206,9 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
-    triggerLayoutFinding(kCustomTextEntry, triggers.customText, out);
+    if (!editorFileFinding(survey, kCustomTextEntry, out)) {
+        triggerLayoutFinding(kCustomTextEntry, triggers.customText, out);
+    }
 }
 
 void placementFinding(std::string_view entry, const FileVersion& file, const MapSurvey& survey, bool playerNumbers,
@@ -194,6 +237,7 @@ void placementFinding(std::string_view entry, const FileVersion& file, const Map
 
 void unitFindings(const MapSurvey& survey, Findings& out) {
     const UnitSurvey& units = survey.units;
+    if (editorFileFinding(survey, kUnitsEntry, out)) return;
     placementFinding(kUnitsEntry, units.file, survey, true, out);
     if (units.unitsOfPlayers12To23 > 0) {
         out.add(FindingTag::FixedByRun, fillIn(text::kUnitsOfSlotsAbove11, {number(units.unitsOfPlayers12To23)}));
@@ -205,7 +249,7 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
 }
 
 void cameraFindings(const MapSurvey& survey, Findings& out) {
-    if (!survey.cameras.present) return;
+    if (editorFileFinding(survey, kCamerasEntry, out)) return;
     const std::string version = number(survey.cameras.version);
     if (survey.cameras.verdict == FileVerdict::ConvertedByRun) {
         out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
@@ -286,7 +330,7 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
 
 void soundFindings(const MapSurvey& survey, Findings& out) {
     const SoundSurvey& sounds = survey.sounds;
-    if (!sounds.file.present) return;
+    if (editorFileFinding(survey, kSoundListEntry, out)) return;
     const std::int32_t version = sounds.file.version;
     const FileVerdict verdict = sounds.file.verdict;
     if (verdict == FileVerdict::ReadBy126) {
@@ -418,7 +462,7 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
 }
 
 void fileFindings(const MapSurvey& survey, Findings& out) {
-    if (!survey.hm3wHeader) out.add(FindingTag::Warning, std::string(text::kNoHm3wHeader.view()));
+    if (!survey.hm3wHeader) out.add(FindingTag::FixedByFull, std::string(text::kNoHm3wHeader.view()));
     if (std::optional<Finding> finding = hostingFinding(survey.fileBytes)) {
         out.add(finding->tag, std::move(finding->text));
     }
@@ -483,6 +527,24 @@ std::string reportLine(const Finding& finding) {
 std::size_t countTagged(const std::vector<Finding>& findings, FindingTag tag) {
     return static_cast<std::size_t>(
         std::count_if(findings.begin(), findings.end(), [tag](const Finding& f) { return f.tag == tag; }));
+}
+
+std::string notOfItsKindReason(const EditorFile& file) {
+    switch (file.state) {
+        case EditorFileState::WrongMagic:
+            return std::string(messages::kNotOfKindMagic.view());
+        case EditorFileState::UnknownVersion:
+        {
+            // A marker of the newer trigger layouts with its sub-version.
+            std::string version = versionText(file.file->version);
+            if (file.file->version < 0) version += "/" + versionText(file.file->subVersion);
+            return std::string(messages::kNotOfKindVersion.view()) + version;
+        }
+        case EditorFileState::Unreadable:
+            return std::string(messages::kNotOfKindUnreadable.view());
+        default:
+            return {};
+    }
 }
 
 std::optional<Finding> hostingFinding(std::uintmax_t mapBytes) {

@@ -42,6 +42,11 @@ std::string reportLine(const Finding& finding);
 // How many of the findings carry `tag`.
 std::size_t countTagged(const std::vector<Finding>& findings, FindingTag tag);
 
+// Why a file only the editor reads is no file of its kind, for a console
+// line or a finding: "в начале не та сигнатура", "неизвестная версия N",
+// "не читается до конца" (Windows-1251). Empty for the other states.
+std::string notOfItsKindReason(const EditorFile& file);
+
 // The largest map file that 1.26 lets a player host in a multiplayer game
 // (later patches raised the limit). A larger map still loads in a single
 // player game and in the editor.

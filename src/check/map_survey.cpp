@@ -7,7 +7,9 @@
 
 #include "driver/entry_names.h"
 #include "driver/fatal_error.h"
+#include "driver/map_header.h"
 #include "driver/messages.h"
+#include "driver/object_id.h"
 #include "driver/platform.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
@@ -28,18 +30,6 @@ namespace w3x {
 
 namespace {
 
-// --- The map header --------------------------------------------------------
-// Maps carry a 512-byte header in front of the archive: "HM3W", four unused
-// bytes, the map name, flags and player count. The 1.26 map list reads the
-// name and player count from it.
-constexpr std::size_t kHm3wHeaderBytes = 512;
-constexpr std::string_view kHm3wMagic = "HM3W";
-
-bool hasHm3wHeader(const std::string& mapPath) {
-    const std::string start = platform::readFileStart(mapPath, kHm3wHeaderBytes);
-    return start.size() == kHm3wHeaderBytes && start.starts_with(kHm3wMagic);
-}
-
 // --- Versions --------------------------------------------------------------
 
 // Every version the converters' folders read from a file's header, but for
@@ -55,6 +45,23 @@ FileVersion judgedByVersion(const std::string& bytes, std::int32_t (*readVersion
     CStreamReader header = headerOf(bytes);
     const std::int32_t version = readVersion(header);
     return {true, version, 0, verdictOf(version)};
+}
+
+// A file only the editor reads does not stop the survey where its reader
+// stops on it: the reader's message is kept (the full conversion leaves
+// such a file as it is). Failures of the archive come before, from the read
+// of the entry.
+template <typename Read>
+void readingEditorFile(FileVersion& file, Read read) {
+    try {
+        read();
+    } catch (const FatalError& error) {
+        file.unreadable = error.message();
+    }
+}
+
+bool startsWithMagic(std::string_view bytes, const ObjectId& magic) {
+    return bytes.size() >= ObjectId::kBytes && ObjectId(bytes.substr(0, ObjectId::kBytes)) == magic;
 }
 
 // --- war3map.w3i -----------------------------------------------------------
@@ -147,8 +154,11 @@ TriggerModel walkTriggers(std::string bytes, std::int32_t editorVersion, Trigger
     try {
         triggers = parseTriggers(stream, kSurveyedLayouts, editorVersion);
     } catch (const FatalError& error) {
-        if (error.kind() != FailureKind::FunctionNotInCatalogue) throw;
-        survey.converterStops = error.message();
+        if (error.kind() == FailureKind::FunctionNotInCatalogue) {
+            survey.converterStops = error.message();
+        } else {
+            survey.triggers.unreadable = error.message();
+        }
         return {};
     }
     survey.walked = true;
@@ -160,26 +170,33 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerSurvey& triggers = survey.triggers;
     TriggerModel walked;
     if (std::optional<std::string> bytes = entries.read(std::string(kTriggersEntry))) {
-        const FileVersion& file = triggers.triggers = triggerFileOf(*bytes);
+        FileVersion& file = triggers.triggers;
+        readingEditorFile(file, [&] { file = triggerFileOf(*bytes); });
+        file.present = true;
+        file.wrongMagic = !startsWithMagic(*bytes, kTriggersMagic);
         // A map this tool converted (always in the classic layout) holds the
         // notes in place of the functions, in entries it disabled; the file
         // is not walked again, which would list those entries' presets as
         // still to be disabled.
         if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
-        const bool readable = file.verdict != FileVerdict::TakenByNeither;
+        const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
         if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
             walked = walkTriggers(std::move(*bytes), survey.mapInfo.editorVersion, triggers);
         }
     }
     if (std::optional<std::string> bytes = entries.read(std::string(kCustomTextEntry))) {
-        const FileVersion& file = triggers.customText = customTextFileOf(*bytes);
+        FileVersion& file = triggers.customText;
+        readingEditorFile(file, [&] { file = customTextFileOf(*bytes); });
+        file.present = true;
         // The newer layouts take their entries from the trigger model, which
         // only a walked trigger file gives.
         const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
-        const bool readable = file.verdict != FileVerdict::TakenByNeither;
+        const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
         if (readable && (!needsTriggers || triggers.walked)) {
-            CStreamReader stream(std::move(*bytes));
-            parseCustomText(stream, kSurveyedLayouts, walked);
+            readingEditorFile(file, [&] {
+                CStreamReader stream(std::move(*bytes));
+                parseCustomText(stream, kSurveyedLayouts, walked);
+            });
         }
     }
 }
@@ -208,10 +225,16 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
     std::optional<std::string> bytes = entries.read(std::string(kUnitsEntry));
     if (!bytes) return;
-    units.file = placementFileVersion(*bytes, survey.mapInfo, true);
-    if (units.file.verdict == FileVerdict::TakenByNeither) return;
-    CStreamReader stream(std::move(*bytes));
-    const UnitModel read = parseUnits(stream, survey.mapInfo.gameVersion);
+    FileVersion& file = units.file;
+    readingEditorFile(file, [&] { file = placementFileVersion(*bytes, survey.mapInfo, true); });
+    file.present = true;
+    file.wrongMagic = !startsWithMagic(*bytes, kPlacementMagic);
+    if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
+    UnitModel read;
+    readingEditorFile(file, [&] {
+        CStreamReader stream(std::move(*bytes));
+        read = parseUnits(stream, survey.mapInfo.gameVersion);
+    });
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
     // the 1.26 editor, 12 to 15 are its neutral players.
     if (survey.mapInfo.editorVersion >= kEditorVersion24Players) {
@@ -230,11 +253,15 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
 void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read(std::string(kCamerasEntry));
     if (!bytes) return;
-    CStreamReader header = headerOf(*bytes);
-    survey.cameras = {true, camerasFileVersion(header), 0, camerasVerdict(survey.mapInfo.gameVersion)};
+    FileVersion& file = survey.cameras;
+    file = {true, 0, 0, camerasVerdict(survey.mapInfo.gameVersion)};
     // Read for the reader's checks alone.
-    CStreamReader whole(std::move(*bytes));
-    parseCameras(whole, survey.mapInfo.gameVersion);
+    readingEditorFile(file, [&] {
+        CStreamReader header = headerOf(*bytes);
+        file.version = camerasFileVersion(header);
+        CStreamReader whole(std::move(*bytes));
+        parseCameras(whole, survey.mapInfo.gameVersion);
+    });
 }
 
 // --- Object data -----------------------------------------------------------
@@ -325,10 +352,16 @@ void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
     std::optional<std::string> bytes = entries.read(std::string(kSoundListEntry));
     if (!bytes) return;
-    sounds.file = judgedByVersion(*bytes, soundListVersion, soundListVerdict);
-    if (sounds.file.verdict == FileVerdict::TakenByNeither) return;
-    CStreamReader stream(std::move(*bytes));
-    const SoundModel read = parseSounds(stream);
+    FileVersion& file = sounds.file;
+    readingEditorFile(file, [&] { file = judgedByVersion(*bytes, soundListVersion, soundListVerdict); });
+    file.present = true;
+    if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
+    SoundModel read;
+    readingEditorFile(file, [&] {
+        CStreamReader stream(std::move(*bytes));
+        read = parseSounds(stream);
+    });
+    if (!file.unreadable.empty()) return;
     sounds.read = true;
     sounds.soundCount = read.sounds.size();
     for (const SoundRecord& sound : read.sounds) {
@@ -397,6 +430,56 @@ MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     return survey;
 }
 
+std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
+    std::vector<EditorFile> files = {
+        {kTriggersEntry, &survey.triggers.triggers, EditorFileState::OfItsKind, true, true},
+        {kCustomTextEntry, &survey.triggers.customText, EditorFileState::OfItsKind, true, true},
+        {kUnitsEntry, &survey.units.file, EditorFileState::OfItsKind, true, true},
+        {kCamerasEntry, &survey.cameras, EditorFileState::OfItsKind, false, true},
+        {kSoundListEntry, &survey.sounds.file, EditorFileState::OfItsKind, false, false},
+    };
+    for (EditorFile& editorFile : files) {
+        const FileVersion& file = *editorFile.file;
+        if (!file.present) {
+            editorFile.state = EditorFileState::Missing;
+        } else if (file.wrongMagic) {
+            editorFile.state = EditorFileState::WrongMagic;
+        } else if (!file.unreadable.empty()) {
+            // Also a file too short to state its version.
+            editorFile.state = EditorFileState::Unreadable;
+        } else if (file.verdict == FileVerdict::TakenByNeither) {
+            editorFile.state = EditorFileState::UnknownVersion;
+        }
+    }
+    // The custom text goes with its trigger file: its entries are those of
+    // the triggers.
+    if (files[0].state != EditorFileState::OfItsKind && files[1].state == EditorFileState::OfItsKind) {
+        files[1].state = EditorFileState::LeftWithTriggers;
+    }
+    return files;
+}
+
+bool plainRunStopsOn(const EditorFile& file) {
+    const FileVersion& version = *file.file;
+    switch (file.state) {
+        case EditorFileState::OfItsKind:
+        case EditorFileState::LeftWithTriggers:
+            return false;
+        case EditorFileState::Missing:
+            return file.neededByPlainRun;
+        case EditorFileState::WrongMagic: {
+            // The plain run reads the file by its version, whatever its magic.
+            const bool taken =
+                version.verdict == FileVerdict::ReadBy126 || version.verdict == FileVerdict::ConvertedByRun;
+            return file.convertedByPlainRun && (!taken || !version.unreadable.empty());
+        }
+        case EditorFileState::UnknownVersion:
+        case EditorFileState::Unreadable:
+            return file.convertedByPlainRun;
+    }
+    return false;
+}
+
 std::uintmax_t mapFileBytes(const std::string& path) {
     std::error_code failed;
     const std::uintmax_t bytes = std::filesystem::file_size(platform::fileSystemPath(path), failed);
@@ -410,7 +493,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
     };
     MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
     survey.mapPath = mapPath;
-    survey.hm3wHeader = hasHm3wHeader(mapPath);
+    survey.hm3wHeader = startsWithMapHeader(platform::readFileStart(mapPath, kMapHeaderBytes));
     survey.fileBytes = mapFileBytes(mapPath);
     survey.listFile = hasMapEntry(archive, std::string(kListFileEntry));
     if (unnamedEntryCount(archive) > 0) {

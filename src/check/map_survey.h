@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct FileVersion {
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
     std::int32_t subVersion = 0;  // .doo files: the int32 after it; trigger files of the newer layout: likewise
     FileVerdict verdict = FileVerdict::TakenByNeither;
+    // Kept for the files only the editor reads (editorFiles below), which
+    // the survey does not stop on: the file's first bytes are not the magic
+    // of its kind, and the reader's message where the reader stopped on it.
+    bool wrongMagic = false;
+    std::string unreadable = {};
 };
 
 // war3map.w3i.
@@ -161,6 +167,39 @@ struct MapSurvey {
     TerrainSurvey terrain;               // war3map.w3e
     ScriptSurvey script;
 };
+
+// The files that only the editor reads: war3map.wtg, war3map.wct,
+// war3mapUnits.doo, war3map.w3c and war3map.w3s. Maps that have gone through
+// a protector often lack them, or hold bytes of no such file in their place;
+// the game plays those maps. The full conversion converts each that is a
+// file of its kind and leaves the others as they are (absent, or byte for
+// byte); a war3map.wct only with its war3map.wtg.
+enum class EditorFileState {
+    OfItsKind,         // the full conversion converts it
+    Missing,
+    WrongMagic,        // its first bytes are not the magic of its kind
+    UnknownVersion,    // a version no editor wrote (the verdict TakenByNeither)
+    Unreadable,        // its reader stops on it: it does not read to its end
+    LeftWithTriggers,  // war3map.wct, when war3map.wtg is left as it is
+};
+
+struct EditorFile {
+    std::string_view entry;
+    const FileVersion* file = nullptr;  // into the survey
+    EditorFileState state = EditorFileState::OfItsKind;
+    // A plain run converts it whenever the archive holds it, and needs it
+    // (the trigger files and the units): a file not of its kind stops it,
+    // and so does a missing one that it needs.
+    bool neededByPlainRun = false;
+    bool convertedByPlainRun = false;
+};
+
+// The five, in the order of the run's steps, each with its state.
+std::vector<EditorFile> editorFiles(const MapSurvey& survey);
+
+// A plain run stops on this file: one it needs is missing, or one it
+// converts is not a file of its kind.
+bool plainRunStopsOn(const EditorFile& file);
 
 // The map's script is not JASS: war3map.lua is there, or war3map.w3i names
 // another language. The full conversion then has no script to rewrite, and

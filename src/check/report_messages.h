@@ -42,6 +42,22 @@ inline constexpr auto kFileFine = encode(u8"{}: {}; 1.26 читает его к�
 inline constexpr auto kConvertedFileMissing =
     encode(u8"{}: нет в карте; игре он не нужен, но обычный запуск без него остановится");
 
+// The files only the editor reads (map_survey.h, editorFiles): missing, or
+// no file of its kind (the entry, the reason, what the plain run does).
+inline constexpr auto kEditorFileMissingStops = encode(
+    u8"{}: нет в карте; игра его не читает, обычный запуск без него остановится, --full преобразует карту без "
+    u8"него");
+inline constexpr auto kEditorFileMissing =
+    encode(u8"{}: нет в карте; игра его не читает, запуск и --full обходятся без него");
+inline constexpr auto kEditorFileNotOfItsKind =
+    encode(u8"{}: не файл своего вида ({}); игра его не читает, {}, --full оставит его как есть");
+inline constexpr auto kPlainRunStops = encode(u8"обычный запуск на нём остановится");
+inline constexpr auto kPlainRunConverts = encode(u8"обычный запуск его преобразует");
+inline constexpr auto kPlainRunLeaves = encode(u8"обычный запуск его не трогает");
+inline constexpr auto kReaderMessage = encode(u8"{}: «{}»");
+inline constexpr auto kCustomTextLeftWithTriggers =
+    encode(u8"war3map.wct: --full оставит его как есть вместе с war3map.wtg; игра его не читает");
+
 // war3map.w3i.
 inline constexpr auto kMapInfoMissing = encode(u8"war3map.w3i: нет в карте; без него 1.26 карту не откроет");
 inline constexpr auto kMapInfoConverted =
@@ -216,7 +232,7 @@ inline constexpr auto kNoScript = encode(
 // The file as a whole and the files of newer editors.
 inline constexpr auto kNoHm3wHeader = encode(
     u8"в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 берёт название карты и "
-    u8"число игроков");
+    u8"число игроков, обычный запуск его не добавляет, --full запишет его");
 inline constexpr auto kTooLargeToHost = encode(
     u8"файл карты: {} байт, больше {} МБ ({} байт); 1.26 не даст создать с такой картой сетевую игру "
     u8"(одиночная игра и редактор её откроют)");

@@ -224,6 +224,10 @@ void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps)
             step.refuse();
             assert(false && "a refusing step stops the run");
         }
+        if (!step.leftAsIs.empty()) {
+            printLine(step.leftAsIs);
+            continue;
+        }
         if (step.presence == EntryStep::Presence::WhenPresent && !hasMapEntry(archive, step.entry)) continue;
         const std::optional<std::string> merged =
             step.mergedEntry.empty() ? std::nullopt : readWholeEntry(archive, step.mergedEntry);
@@ -234,6 +238,14 @@ void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps)
             step.readBack);
         if (merged) removeMapEntry(archive, step.mergedEntry);
     }
+}
+
+std::uint64_t mpqHeaderOffset(const ArchiveHandle& archive) {
+    ULONGLONG offset = 0;
+    if (!SFileGetFileInfo(archive.get(), SFileMpqHeaderOffset, &offset, sizeof offset, nullptr)) {
+        fatalError(messages::kMapHeaderWriteFailed);
+    }
+    return offset;
 }
 
 void closeMapArchive(ArchiveHandle& archive) {

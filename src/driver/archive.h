@@ -7,6 +7,7 @@
 // (read_back.h), and store it in the archive in place of the old entry,
 // zlib-compressed as the editors store it.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -115,6 +116,10 @@ struct EntryStep {
     // read whole before the step's entry is opened and removed once that
     // entry is stored. Empty: none.
     std::string mergedEntry;
+    // A step that leaves its entry as it is (under --full, a file only the
+    // editor reads that is missing or no file of its kind): the walk prints
+    // this line in place of the step's stages and goes on. Empty: none.
+    std::string leftAsIs;
     // A step the run cannot take: the walk stops the run with it when it
     // reaches the step, before anything of the step is read. It does not
     // return.
@@ -135,6 +140,10 @@ void walkEntrySteps(ArchiveHandle& archive, const std::vector<EntryStep>& steps)
 // The benchmark's floor (the archive work alone) stores entries through it.
 void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const std::string& entryName,
                      const std::string& content);
+
+// Where the archive's MPQ header lies in the file, as StormLib found it: 0,
+// or a multiple of 512 behind the bytes in front of it (a map header).
+std::uint64_t mpqHeaderOffset(const ArchiveHandle& archive);
 
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails. Compacting needs every entry's name: when StormLib lacks

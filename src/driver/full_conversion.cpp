@@ -1,10 +1,16 @@
 #include "driver/full_conversion.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "check/check_report.h"
+#include "check/report_text.h"
 #include "driver/console.h"
+#include "driver/fatal_error.h"
+#include "driver/messages.h"
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
+#include "mapinfo/map_strings.h"
 #include "objects/object_data.h"
 #include "script/script_rewrite.h"
 #include "sounds/sounds.h"
@@ -14,8 +20,54 @@
 
 namespace w3x {
 
+namespace {
+
+std::string quotedEntry(std::string_view entry) { return "\"" + std::string(entry) + "\""; }
+
+}  // namespace
+
 FullConversion::FullConversion(const ArchiveHandle& archive, const std::string& mapPath)
     : survey_(surveyMap(archive, mapPath, true)) {}
+
+std::string FullConversion::leftAsIsLine(std::string_view entry) const {
+    for (const EditorFile& file : editorFiles(survey_)) {
+        if (file.entry != entry) continue;
+        switch (file.state) {
+            case EditorFileState::OfItsKind:
+                return {};
+            case EditorFileState::Missing:
+                return std::string(messages::kEditorFileMissing.view()) + quotedEntry(entry) +
+                       std::string(messages::kEditorFileMissingEnd.view());
+            case EditorFileState::LeftWithTriggers:
+                return std::string(messages::kEditorFileLeft.view()) + quotedEntry(entry) +
+                       std::string(messages::kEditorFileLeftWithTriggers.view());
+            case EditorFileState::WrongMagic:
+            case EditorFileState::UnknownVersion:
+            case EditorFileState::Unreadable:
+                return std::string(messages::kEditorFileLeft.view()) + quotedEntry(entry) +
+                       fillIn(messages::kEditorFileLeftEnd.view(), {notOfItsKindReason(file)});
+        }
+    }
+    return {};
+}
+
+MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
+    // The map information step stores the converted file or stops the run.
+    const std::optional<std::string> info = readWholeEntry(archive, std::string(kMapInfoEntry));
+    if (!info) fatalError(messages::kMapHeaderWriteFailed);
+    CStreamReader stream(*info);
+    const MapInfo converted = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const std::optional<std::string> table = readWholeEntry(archive, std::string(kStringTableEntry));
+    MapHeader header;
+    // A reference to a string the table lacks stays as it is: the map list
+    // then shows the reference, as the game shows such texts elsewhere.
+    header.name = resolvedText(converted.mapName, table ? &*table : nullptr);
+    header.flags = converted.mapFlags;
+    header.userSlots = static_cast<std::int32_t>(
+        std::count_if(converted.players.begin(), converted.players.end(),
+                      [](const PlayerRecord& player) { return player.playerType == kPlayerTypeUser; }));
+    return header;
+}
 
 EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
     switch (kind) {
@@ -72,6 +124,7 @@ EntryStep FullConversion::soundListStep() const {
     EntryStep step;
     step.entry = std::string(kSoundListEntry);
     step.presence = EntryStep::Presence::WhenPresent;
+    step.leftAsIs = leftAsIsLine(kSoundListEntry);
     step.convert = withoutMergedEntry(convertSounds);
     step.readBack = readBackBy(convertSounds);
     return step;

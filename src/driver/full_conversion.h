@@ -19,11 +19,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "check/full_summary.h"
 #include "check/map_survey.h"
 #include "driver/archive.h"
 #include "driver/map_file_kind.h"
+#include "driver/map_header.h"
 #include "objects/object_data.h"
 
 namespace w3x {
@@ -39,6 +41,12 @@ public:
     // layouts; the others as in a plain run.
     EntryConverter plainEntryConverter(MapFileKind kind) const;
 
+    // The line the walk prints in place of the step of `entry` when it is a
+    // file only the editor reads that the survey found missing or no file
+    // of its kind (map_survey.h, editorFiles): the file is left as it is.
+    // Empty for every other entry.
+    std::string leftAsIsLine(std::string_view entry) const;
+
     // The steps of the full conversion's own, each when the survey found the
     // archive holding its file in a version that needs it; nothing when it
     // does not. The object data file of `kind` of format 3, or one with a
@@ -53,6 +61,11 @@ public:
     EntryStep soundListStep() const;
     // The JASS script, rewritten for 1.26; a Lua map has none to rewrite.
     std::optional<EntryStep> scriptStep();
+
+    // The map header of the converted map (driver/map_header.h), from the
+    // converted war3map.w3i in `archive` and the map's string table; read
+    // once every step is done, before the archive is closed.
+    MapHeader mapHeader(const ArchiveHandle& archive) const;
 
     // The summary before "Завершено!", on the converted map at
     // `convertedMapPath`; its pointer to the report is "w3x126 --check "

@@ -31,6 +31,8 @@ inline constexpr auto kCloseFailed = encode(u8"Не удалось закрыт�
 // find; the count goes between the two parts.
 inline constexpr auto kEntriesUnnamed = encode(u8"Не найдены имена файлов карты: ");
 inline constexpr auto kEntriesUnnamedKept = encode(u8". Все файлы сохранены, карта записана без сжатия");
+// --full: the map header (map_header.h) in front of the compacted archive.
+inline constexpr auto kMapHeaderWriteFailed = encode(u8"Не удалось записать заголовок карты");
 
 // Progress lines.
 inline constexpr auto kCopying = encode(u8"Копирование карты...");
@@ -45,6 +47,20 @@ inline constexpr auto kDone = encode(u8"Завершено!");
 
 // The console's "press a key" line where there is no command processor to ask.
 inline constexpr auto kPausePrompt = encode(u8"Для продолжения нажмите любую клавишу . . .");
+
+// --full: a file only the editor reads that is missing, or holds no file of
+// its kind, is left as it is. The entry name in quotation marks goes between
+// the first text and the second; the reason between the parentheses.
+inline constexpr auto kEditorFileMissing = encode(u8"Файла ");
+inline constexpr auto kEditorFileMissingEnd = encode(u8" нет в карте; игра его не читает, карта преобразуется без него");
+inline constexpr auto kEditorFileLeft = encode(u8"Файл ");
+inline constexpr auto kEditorFileLeftEnd = encode(u8" оставлен как есть ({}); игра его не читает");
+inline constexpr auto kEditorFileLeftWithTriggers =
+    encode(u8" оставлен как есть вместе с \"war3map.wtg\"; игра его не читает");
+// Why a file is no file of its kind (also in the check report).
+inline constexpr auto kNotOfKindMagic = encode(u8"в начале не та сигнатура");
+inline constexpr auto kNotOfKindVersion = encode(u8"неизвестная версия ");
+inline constexpr auto kNotOfKindUnreadable = encode(u8"не читается до конца");
 
 // Trigger catalogues.
 inline constexpr auto kCatalogue132File = encode(u8"TriggerData_JNGP_32.txt");

@@ -15,6 +15,7 @@
 #include "driver/fatal_error.h"
 #include "driver/full_conversion.h"
 #include "driver/map_file_kind.h"
+#include "driver/map_header.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
@@ -148,6 +149,8 @@ std::vector<EntryStep> runSteps(FullConversion* full) {
         step.presence = presence;
         step.convert = withoutMergedEntry(std::move(convert));
         step.readBack = readBackOf(kind);
+        // A file only the editor reads that --full leaves as it is.
+        if (full != nullptr) step.leftAsIs = full->leftAsIsLine(entry);
     };
     const auto fullStep = [&](std::optional<EntryStep> step) {
         if (step) steps.push_back(std::move(*step));
@@ -198,7 +201,17 @@ void convertMap(const Options& options, const std::string* checkArguments = null
         if (options.full) full.emplace(archive, mapPath);
         walkEntrySteps(archive, runSteps(full ? &*full : nullptr));
         platform::stopIfInterrupted();
+        // The full conversion puts the map header that 1.26's map list reads
+        // in front of the closed archive, in the copy; a plain run leaves
+        // what lies in front of it as it found it.
+        std::optional<MapHeader> header;
+        std::uint64_t archiveOffset = 0;
+        if (full) {
+            header = full->mapHeader(archive);
+            archiveOffset = mpqHeaderOffset(archive);
+        }
         closeMapArchive(archive);
+        if (header) writeMapHeader(mapPath, archiveOffset, *header);
         platform::stopIfInterrupted();
         copy.putInPlace();
         if (full) {

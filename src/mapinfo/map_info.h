@@ -32,6 +32,10 @@ namespace w3x {
 // The map information's archive entry.
 inline constexpr std::string_view kMapInfoEntry = "war3map.w3i";
 
+// The type of a player slot that a person takes (the others: 2 computer,
+// 3 neutral, 4 rescuable), in every editor's war3map.w3i.
+inline constexpr std::int32_t kPlayerTypeUser = 1;
+
 struct PlayerRecord {
     std::int32_t playerNumber = 0;
     std::int32_t playerType = 0;

@@ -277,7 +277,7 @@ void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
 }
 
 void writeTriggers(CStreamReader& stream) {
-    stream.writeId("WTG!");
+    writeObjectId(stream, kTriggersMagic);
     stream.writeInt(kWtgVersion7);
 
     writeCountedList(stream, model.categories, [&](const TriggerCategory& category) {

@@ -45,6 +45,7 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "driver/object_id.h"
 #include "driver/stream_reader.h"
 #include "triggers/trigger_model.h"
 
@@ -52,6 +53,10 @@ namespace w3x {
 
 // The trigger file's archive entry.
 inline constexpr std::string_view kTriggersEntry = "war3map.wtg";
+// The magic every editor writes in front of either layout. The readers skip
+// it (a file is read by its version); the survey tells a file of another
+// kind by it.
+inline constexpr ObjectId kTriggersMagic = "WTG!";
 
 // Both readers start just after the version (or the tree's sub-version) and
 // fill triggerModel().

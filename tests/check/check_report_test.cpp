@@ -90,6 +90,7 @@ TEST(CheckReport, CleanMapOf126ListsEveryFileAsReadAndEndsWithZero) {
         "[В ПОРЯДКЕ] war3map.doo: формат 8, подверсия 11; 1.26 читает его как есть",
         "[В ПОРЯДКЕ] war3map.w3c: версия 0; 1.26 читает его как есть",
         "[В ПОРЯДКЕ] war3map.w3u: формат 2; 1.26 читает его как есть",
+        "[СВЕДЕНИЯ] war3map.w3s: нет в карте; игра его не читает, запуск и --full обходятся без него",
         "[В ПОРЯДКЕ] war3map.j: вызывает и использует только то, что есть в 1.26",
         "Итого: ошибок 0 (исправит запуск: 0, исправит --full: 0, не исправит ничто: 0), предупреждений 0",
         "1.26 загрузит и запустит карту: ничего, что ей помешает, не найдено",
@@ -219,9 +220,56 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"LuaScript", [] { return map126With("war3map.lua", "function main() end\n"); }, 1,
                     "[ОШИБКА] war3map.lua: сценарий карты на Lua; 1.26 знает только JASS, этого не исправит ни "
                     "запуск, ни --full"},
-        FindingCase{"CustomTextUnknown", [] { return map126With("war3map.wct", fx::objectData(2)); }, 1,
-                    "[ОШИБКА] war3map.wct: неизвестная версия 2; 1.26 её не прочитает, а обычный запуск на ней "
-                    "остановится"},
+        // The files only the editor reads: never an error, as the game does
+        // not read them and --full leaves them as they are.
+        FindingCase{"CustomTextUnknown", [] { return map126With("war3map.wct", fx::objectData(2)); }, 0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wct: не файл своего вида (неизвестная версия 2); игра его не читает, "
+                    "обычный запуск на нём остановится, --full оставит его как есть"},
+        FindingCase{"UnitsThatDoNotReadToTheirEnd",
+                    [] {
+                        std::string bytes = fx::units({{"hfoo", 0}}, false);
+                        bytes[12] = '\x7f';
+                        return map126With("war3mapUnits.doo", bytes);
+                    },
+                    0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3mapUnits.doo: не файл своего вида (не читается до конца: «Произошла "
+                    "непредвиденная ошибка, возможно карта изначально была повреждена!»); игра его не читает, обычный "
+                    "запуск на нём остановится, --full оставит его как есть"},
+        FindingCase{"CustomTextOf1310WithAValue",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map1310();
+                        setEntry(entries, "war3map.wct", fx::customText1310(5));
+                        return entries;
+                    },
+                    1,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wct: не файл своего вида (не читается до конца: «Произошла "
+                    "непредвиденная ошибка, возможно карта изначально была повреждена!»); игра его не читает, обычный "
+                    "запуск на нём остановится, --full оставит его как есть"},
+        FindingCase{"TriggersOfAnotherMagic",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        std::string bytes = minimalTriggers();
+                        bytes.replace(0, 4, "XXXX");
+                        setEntry(entries, "war3map.wtg", bytes);
+                        return entries;
+                    },
+                    0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wtg: не файл своего вида (в начале не та сигнатура); игра его не "
+                    "читает, обычный запуск его преобразует, --full оставит его как есть"},
+        FindingCase{"CustomTextWithTriggersLeft",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        setEntry(entries, "war3map.wtg", std::string("WTG!\x07\0\0\0", 8) + std::string(14, '\0'));
+                        return entries;
+                    },
+                    0, "[ПРЕДУПРЕЖДЕНИЕ] war3map.wct: --full оставит его как есть вместе с war3map.wtg; игра его не читает"},
+        FindingCase{"CamerasMissing",
+                    [] {
+                        std::vector<ArchiveEntry> entries = fx::map126();
+                        removeEntry(entries, "war3map.w3c");
+                        return entries;
+                    },
+                    0, "[СВЕДЕНИЯ] war3map.w3c: нет в карте; игра его не читает, запуск и --full обходятся без него"},
         FindingCase{"TriggersMissing",
                     [] {
                         std::vector<ArchiveEntry> entries = fx::map126();
@@ -229,8 +277,16 @@ INSTANTIATE_TEST_SUITE_P(
                         return entries;
                     },
                     0,
-                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wtg: нет в карте; игре он не нужен, но обычный запуск без него "
-                    "остановится"},
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.wtg: нет в карте; игра его не читает, обычный запуск без него остановится, "
+                    "--full преобразует карту без него"},
+        FindingCase{"UnitsMissingBesideWhatThePlainRunFixes",
+                    [] {
+                        std::vector<ArchiveEntry> entries =
+                            map126With("war3map.w3i", fx::mapInfo(mapInfoOfFormat(28, 6072, 1, 31)));
+                        removeEntry(entries, "war3mapUnits.doo");
+                        return entries;
+                    },
+                    1, "Все ошибки исправит запуск с --full"},
         FindingCase{"FunctionTheCatalogueLacks",
                     [] { return map126With("war3map.wtg", fx::treeTriggers("BlzUnknownToBoth")); }, 1,
                     "[ОШИБКА] war3map.wtg: обычный запуск остановится на нём: «Отсутствуют данные о функции: "
@@ -264,8 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "[В ПОРЯДКЕ] war3map.w3s: формат 1; 1.26 читает его как есть"},
         FindingCase{"SoundsOf1320", [] { return map126With("war3map.w3s", fx::sounds(2, {"Sound\\Horn.wav"})); }, 1,
                     "[ИСПРАВИТ --full] war3map.w3s: формат 2; 1.26 читает только формат 1, --full запишет его"},
-        FindingCase{"SoundsOfUnknownFormat", [] { return map126With("war3map.w3s", fx::objectData(4)); }, 1,
-                    "[ОШИБКА] war3map.w3s: неизвестный формат 4; 1.26 читает только формат 1"},
+        FindingCase{"SoundsOfUnknownFormat", [] { return map126With("war3map.w3s", fx::objectData(4)); }, 0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.w3s: не файл своего вида (неизвестная версия 4); игра его не читает, "
+                    "обычный запуск его не трогает, --full оставит его как есть"},
+        FindingCase{"SoundsTooShortToStateTheirFormat", [] { return map126With("war3map.w3s", "\x01\x00"); }, 0,
+                    "[ПРЕДУПРЕЖДЕНИЕ] war3map.w3s: не файл своего вида (не читается до конца: «Произошла "
+                    "непредвиденная ошибка, возможно карта изначально была повреждена!»); игра его не читает, обычный "
+                    "запуск его не трогает, --full оставит его как есть"},
         FindingCase{"NoScript",
                     [] {
                         std::vector<ArchiveEntry> entries = fx::map126();
@@ -335,9 +396,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"ExactStandInsOfAFullConversion", mapWithAFullConversionsScript, 1,
                     "[СВЕДЕНИЯ] war3map.j: вызовы замен GroupAddUnit_1_26: 1 (строки 18); они отвечают так же, как "
                     "GroupAddUnit и GroupRemoveUnit в 1.32"},
-        FindingCase{"NoMapHeader", [] { return fx::map126(); }, 0,
-                    "[ПРЕДУПРЕЖДЕНИЕ] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
-                    "берёт название карты и число игроков",
+        FindingCase{"NoMapHeader", [] { return fx::map126(); }, 1,
+                    "[ИСПРАВИТ --full] в начале файла нет 512-байтового заголовка HM3W; из него список карт 1.26 "
+                    "берёт название карты и число игроков, обычный запуск его не добавляет, --full запишет его",
                     false}),
     [](const auto& info) { return info.param.name; });
 
@@ -418,9 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
                          bytes[8] = '\x04';
                          return map126With("war3map.wtg", bytes);
                      },
-                     1,
-                     {"[ОШИБКА] war3map.wtg: неизвестная версия 0x80000001/4; 1.26 её не прочитает, а обычный запуск "
-                      "на ней остановится"}},
+                     0,
+                     {"[ПРЕДУПРЕЖДЕНИЕ] war3map.wtg: не файл своего вида (неизвестная версия 0x80000001/4); игра его "
+                      "не читает, обычный запуск на нём остановится, --full оставит его как есть"}},
         NewerMapCase{"MapInformationOf203TestBuild",
                      [] { return map126With("war3map.w3i", fx::mapInfo(mapInfoOf20(32, 6116, 0x00280000u, fx::slots0To23()))); },
                      1,
@@ -603,20 +664,6 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const Workspace& ws) {
                            const std::string whole = fx::mapInfo(mapInfoOf20(33, 6117, 0, {0, 1}));
                            ws.buildMap("m.w3x", map126With("war3map.w3i", whole.substr(0, whole.size() - 4)));
-                       },
-                       kGeneralMessage},
-        UnreadableCase{"CustomTextOf1310WithAValue",
-                       [](const Workspace& ws) {
-                           std::vector<ArchiveEntry> entries = fx::map1310();
-                           setEntry(entries, "war3map.wct", fx::customText1310(5));
-                           ws.buildMap("m.w3x", entries);
-                       },
-                       kGeneralMessage},
-        UnreadableCase{"CountTheUnitsCannotHold",
-                       [](const Workspace& ws) {
-                           std::string bytes = fx::units({{"hfoo", 0}}, false);
-                           bytes[12] = '\x7f';
-                           ws.buildMap("m.w3x", map126With("war3mapUnits.doo", bytes));
                        },
                        kGeneralMessage}),
     [](const auto& info) { return info.param.name; });

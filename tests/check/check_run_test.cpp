@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                        prepare(ws, entries);
                    },
                    {"--check", "--full", "m.w3x"}, 2},
-        StatusCase{"WithoutCatalogues", [](const Workspace& ws) { ws.buildMap("m.w3x", fx::map126()); },
+        StatusCase{"WithoutCatalogues",
+                   [](const Workspace& ws) { ws.buildMap("m.w3x", fx::map126(), {.hm3wHeader = true}); },
                    {"--check", "m.w3x"}, 0},
         StatusCase{"NotAnArchive", [](const Workspace& ws) { ws.writeFile("m.w3x", std::string(4096, 'x')); },
                    {"--check", "m.w3x"}, 2}),

@@ -181,12 +181,16 @@ std::vector<MapCase> mapCases() {
          {{"war3mapImported\\hidden.mdx", modelWithTexture("war3mapImported\\hidden.blp")},
           {"war3mapImported\\hidden.blp", "BLP1" + std::string(4000, 'h')}},
          1},
-        // Two imports nothing names, one of them a single unit (a differently
-        // stored encrypted entry).
+        // Two imports nothing names, one of them encrypted with a key fixed
+        // to its place.
         {"TwoUnnamed",
          {{"war3mapImported\\one.blp", "BLP1" + std::string(9000, '1')},
+          // Encrypted with the key of its name and place: an unnamed entry
+          // of this kind cannot be moved. (Not stored as a single unit:
+          // Warcraft III's Storm reads no single-unit entries in a map, and
+          // StormLib, as it, reads none once the map header is in front.)
           {"war3mapImported\\two.mdx", "MDLX" + std::string(300, '2'),
-           MPQ_FILE_COMPRESS | MPQ_FILE_ENCRYPTED | MPQ_FILE_FIX_KEY | MPQ_FILE_SINGLE_UNIT}},
+           MPQ_FILE_COMPRESS | MPQ_FILE_ENCRYPTED | MPQ_FILE_FIX_KEY}},
          2},
     };
 }

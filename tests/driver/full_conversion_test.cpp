@@ -180,10 +180,11 @@ TEST(FullConversion, ExtraStepsFollowWhatTheMapHolds) {
         std::vector<std::string> removed;
         std::vector<std::pair<std::string, std::string>> added;
         std::vector<std::string> extraEntries;  // the steps after the plain seven
+        bool noSoundList = false;               // the line of a missing war3map.w3s comes before them
     };
     const std::vector<Case> cases = {
-        {"no sound list, no script", {"war3map.w3s", "war3map.j"}, {}, {}},
-        {"script only", {"war3map.w3s"}, {}, {"war3map.j"}},
+        {"no sound list, no script", {"war3map.w3s", "war3map.j"}, {}, {}, true},
+        {"script only", {"war3map.w3s"}, {}, {"war3map.j"}, true},
         {"script in the Scripts folder", {"war3map.j"}, {{"Scripts\\war3map.j", "function main takes nothing returns nothing\nendfunction\n"}}, {"war3map.w3s", "Scripts\\war3map.j"}},
         {"Lua script", {"war3map.j"}, {{"war3map.lua", "function main() end\n"}}, {"war3map.w3s"}},
     };
@@ -201,6 +202,9 @@ TEST(FullConversion, ExtraStepsFollowWhatTheMapHolds) {
         for (const std::string& entry : kConvertedEntries) {
             const std::vector<std::string> four = entryLines(entry);
             expected.insert(expected.end(), four.begin(), four.end());
+        }
+        if (c.noSoundList) {
+            expected.push_back("Файла \"war3map.w3s\" нет в карте; игра его не читает, карта преобразуется без него");
         }
         for (const std::string& entry : c.extraEntries) {
             const std::vector<std::string> four = entryLines(entry);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <utility>
 
-#include "mapbuilder/byte_writer.h"
+#include "driver/map_header.h"
 #include "mapbuilder/manifest.h"
 
 namespace w3x::mapbuilder {
@@ -61,14 +61,6 @@ void addEntry(HANDLE archive, const std::string& name, const std::string& bytes,
     if (!SFileFinishFile(file.release())) fail("cannot finish entry " + name);
 }
 
-std::string hm3wHeader(const std::string& mapName) {
-    ByteWriter header;
-    header.raw("HM3W").i32(0).text(mapName).i32(0).i32(1);
-    std::string bytes = header.bytes();
-    bytes.resize(512, '\0');
-    return bytes;
-}
-
 ArchiveHandle openForReading(const std::string& path) {
     ArchiveHandle archive;
     if (!SFileOpenArchive(path.c_str(), 0, STREAM_FLAG_READ_ONLY, archive.out())) {
@@ -108,7 +100,7 @@ void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
         const std::string mpq = readFileBytes(mpqPath);
         std::remove(mpqPath.c_str());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << hm3wHeader(options.hm3wMapName) << mpq;
+        out << mapHeaderBytes({options.hm3wMapName, options.hm3wFlags, options.hm3wUserSlots}) << mpq;
         if (!out.flush()) throw ArchiveError("cannot write " + path);
     }
 }

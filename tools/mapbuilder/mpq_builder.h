@@ -27,10 +27,13 @@ struct ArchiveEntry {
 };
 
 struct ArchiveOptions {
-    // The map header: "HM3W", four zero bytes, the map name, flags, player
-    // count, zero-padded to 512 bytes; the archive follows it.
+    // The map header (driver/map_header.h, whose writer packs it): "HM3W",
+    // four zero bytes, the map name, flags, player count, zero-padded to 512
+    // bytes; the archive follows it.
     bool hm3wHeader = false;
     std::string hm3wMapName = "Map";
+    std::int32_t hm3wFlags = 0;
+    std::int32_t hm3wUserSlots = 1;
     // StormLib's own (listfile) naming every entry. Without it, a reader
     // knows only the names it asks for.
     bool listFile = true;
