@@ -56,10 +56,9 @@ constexpr std::array<TrackKind, 6> kLayerTracks = {{
     {"KFTC", kFloatBytes, true},
 }};
 
-// The fixed fields of a layer after its size, by version.
+// The fixed fields of a version-800 layer after its size: five uint32/int32
+// and the alpha.
 constexpr std::size_t kLayerFields800Bytes = 5 * kIntBytes + kFloatBytes;
-constexpr std::size_t kEmissiveBytes = kFloatBytes;
-constexpr std::size_t kFresnelBytes = 5 * kFloatBytes;
 
 // Leaves the reader for parseModel, which turns it into the result.
 struct ModelFault {
