@@ -12,6 +12,7 @@
 #include "driver/messages.h"
 #include "driver/platform.h"
 #include "driver/stream_reader.h"
+#include "models/mdx_model.h"
 
 namespace w3x {
 
@@ -159,6 +160,86 @@ std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const st
     std::string content;
     readMapEntry(fileHandle, entryName, content);
     return content;
+}
+
+namespace {
+
+// A search of the archive's own list of names, closed on the way out.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    ~FindHandle() {
+        if (handle_ != nullptr) SFileFindClose(handle_);
+    }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// StormLib's stand-in for an entry its list does not name: "File" and eight
+// digits, then a guessed extension. Such a name is no path of the map's.
+bool isStandInName(const std::string& name) {
+    constexpr std::size_t kDigits = 8;
+    if (name.size() < 4 + kDigits || name.compare(0, 4, "File") != 0) return false;
+    return std::all_of(name.begin() + 4, name.begin() + 4 + kDigits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) {
+    const auto fold = [](char c) {
+        if (c == '/') return '\\';
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return fold(x) == fold(y);
+    });
+}
+
+// The import list, as every editor writes it: int32 format version, int32
+// count, then per import a byte (5 or 8: the file lies under
+// war3mapImported\, 10 or 13: at its own path) and the path as a text.
+constexpr std::string_view kImportListEntry = "war3map.imp";
+constexpr std::string_view kImportedFolder = "war3mapImported\\";
+
+std::vector<std::string> importedPaths(const std::string& bytes) {
+    std::vector<std::string> paths;
+    CStreamReader stream(bytes);
+    stream.readInt();
+    const std::int32_t count = stream.readInt();
+    for (std::int32_t i = 0; i < count && !stream.fail() && !stream.eof(); ++i) {
+        stream.readByte();
+        std::string path = stream.readString();
+        if (stream.fail()) break;
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+}  // namespace
+
+std::vector<std::string> modelEntryNames(const ArchiveHandle& archive) {
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& name) {
+        if (!isModelEntryName(name) || isStandInName(name) || !hasMapEntry(archive, name)) return false;
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sameEntryName(n, name); });
+        if (!known) names.push_back(name);
+        return true;
+    };
+    SFILE_FIND_DATA found;
+    const FindHandle search(SFileFindFirstFile(archive.get(), "*", &found, nullptr));
+    if (search.get() != nullptr) {
+        do {
+            add(found.cFileName);
+        } while (SFileFindNextFile(search.get(), &found));
+    }
+    if (const std::optional<std::string> imports = readWholeEntry(archive, std::string(kImportListEntry))) {
+        for (const std::string& path : importedPaths(*imports)) {
+            if (!add(path)) add(std::string(kImportedFolder) + path);
+        }
+    }
+    return names;
 }
 
 void checkEntryStarts(const ArchiveHandle& archive, const std::vector<EntryStartCheck>& checks) {

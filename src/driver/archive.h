@@ -77,6 +77,12 @@ ArchiveHandle openMapArchiveReadOnly(const std::string& path);
 // the pipeline's ("Не удалось открыть файл ..." / "Не удалось прочитать файл ...").
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName);
 
+// The names of the model entries (.mdx, models/mdx_model.h) the archive
+// holds, each once, as far as the archive names them: the names of its own
+// list ((listfile)), then the paths war3map.imp lists. An entry named by
+// neither is not found. Reading a damaged import list stops at the damage.
+std::vector<std::string> modelEntryNames(const ArchiveHandle& archive);
+
 // The four stages of one entry, each announced on the console, with a
 // converter and the read-back of its output.
 using EntryConverter = std::function<void(CStreamReader&)>;

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/full_summary.h"
 #include "check/map_survey.h"
@@ -53,6 +54,11 @@ public:
     EntryStep soundListStep() const;
     // The JASS script, rewritten for 1.26; a Lua map has none to rewrite.
     std::optional<EntryStep> scriptStep();
+
+    // One step for each model entry of a version above 800 that the survey
+    // found the model converter writing as version 800 (models/mdx_model.h),
+    // in the survey's order; a model it leaves as it is gets none.
+    std::vector<EntryStep> modelSteps() const;
 
     // The summary before "Завершено!", on the converted map at
     // `convertedMapPath`; its pointer to the report is "w3x126 --check "

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "driver/fatal_error.h"
 #include "driver/value_sizes.h"
 
 namespace w3x {
@@ -564,7 +565,6 @@ bool isHdMaterial(const ModelMaterial& material, const std::vector<std::string>&
 std::vector<std::string> hdTexturePaths(const MdxModel& model) {
     std::vector<std::string> paths;
     for (const ModelMaterial& material : model.materials) {
-        if (!isHdMaterial(material, model.texturePaths)) continue;
         for (const ModelLayer& layer : material.layers) {
             const std::string* path = layerTexturePath(layer, model.texturePaths);
             if (path != nullptr && isHdTexturePath(*path) &&
@@ -574,6 +574,29 @@ std::vector<std::string> hdTexturePaths(const MdxModel& model) {
         }
     }
     return paths;
+}
+
+FileVerdict modelVerdict(std::uint32_t version) {
+    if (version == kModelVersion800) return FileVerdict::ReadBy126;
+    return knownVersion(version) ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
+}
+
+ModelExamination examineModel(const std::string& bytes) {
+    ModelExamination examination;
+    {
+        CStreamReader stream(bytes);
+        examination.conversion = convertModel(stream);
+    }
+    CStreamReader stream(bytes);
+    const ModelReadResult read = parseModel(stream);
+    if (read.status == ModelReadStatus::Read) examination.hdTextures = hdTexturePaths(read.model);
+    return examination;
+}
+
+void rewriteVersion800Model(CStreamReader& stream) {
+    const ModelReadResult read = parseModel(stream);
+    if (read.status != ModelReadStatus::Read || read.version != kModelVersion800) corruptMapError();
+    writeModel(stream, read.model);
 }
 
 bool isModelEntryName(std::string_view name) { return endsWithNoCase(name, kModelExtension); }

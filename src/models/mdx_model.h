@@ -70,6 +70,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
 namespace w3x {
@@ -201,12 +202,31 @@ struct ModelConversionResult {
 // was, byte for byte.
 ModelConversionResult convertModel(CStreamReader& stream);
 
+// Which conversion takes a model of `version`: 800 1.26 reads; 900 and 1000
+// the full conversion writes as 800; any other no reader knows.
+FileVerdict modelVerdict(std::uint32_t version);
+
+// What the full conversion does with the model in `bytes`, and the .dds/.tif
+// texture paths its layers name, without changing anything: for the survey.
+struct ModelExamination {
+    ModelConversionResult conversion;
+    std::vector<std::string> hdTextures;
+};
+ModelExamination examineModel(const std::string& bytes);
+
+// The read-back of a written model: reads a version-800 model and writes it
+// again into the same stream; a stream that holds no version-800 model read
+// whole stops the run with the general message.
+void rewriteVersion800Model(CStreamReader& stream);
+
 // A material is HD when it names a shader, or has several layers and the
 // textures of all of them are .dds/.tif files.
 bool isHdMaterial(const ModelMaterial& material, const std::vector<std::string>& texturePaths);
 // A texture path of a file type the classic game has none of (.dds, .tif).
 bool isHdTexturePath(std::string_view path);
-// The texture paths the model's HD materials name (.dds/.tif ones), each once.
+// The .dds/.tif texture paths that the layers of the model's materials name,
+// each once: those of HD materials above all, and after the conversion the
+// diffuse layer's, when it is one.
 std::vector<std::string> hdTexturePaths(const MdxModel& model);
 
 // Whether an entry name is a model's (ends in .mdx in any letter case).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/fatal_error.h"
 #include "driver/stream_reader.h"
 #include "support/mdx_builder.h"
 
@@ -318,18 +319,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftCase{"Empty", std::string(), ModelReadStatus::NotAModel, 0}),
     [](const ::testing::TestParamInfo<LeftCase>& info) { return std::string(info.param.name); });
 
-TEST(ModelHdTextures, AreTheDdsAndTifPathsOfTheHdMaterials) {
+TEST(ModelHdTextures, AreTheDdsAndTifPathsTheLayersName) {
     BuiltModel m = testing::hdPropModel(3, 1);
-    m.textures.push_back("Textures\\Other.dds");  // named by no HD material
-    const ModelReadResult read = parsed(buildModel(m));
-    ASSERT_EQ(read.status, ModelReadStatus::Read);
-    const std::vector<std::string> paths = hdTexturePaths(read.model);
-    ASSERT_EQ(paths.size(), 6u);
-    EXPECT_EQ(paths.front(), "Textures\\Prop_Diffuse.dds");
+    m.textures.push_back("Textures\\Other.dds");  // named by no layer
+    const std::string bytes = buildModel(m);
+    const ModelExamination before = examineModel(bytes);
+    EXPECT_EQ(before.conversion.outcome, ModelConversion::Written800);
+    ASSERT_EQ(before.hdTextures.size(), 6u);
+    EXPECT_EQ(before.hdTextures.front(), "Textures\\Prop_Diffuse.dds");
+
+    // Written as 800, the HD material keeps its diffuse layer alone.
+    const std::string written = converted(bytes).bytes;
+    EXPECT_EQ(examineModel(written).hdTextures, std::vector<std::string>{"Textures\\Prop_Diffuse.dds"});
 
     // A classic model of two .blp layers names none.
-    const ModelReadResult classic = parsed(buildModel(classic1000()));
-    EXPECT_TRUE(hdTexturePaths(classic.model).empty());
+    EXPECT_TRUE(examineModel(buildModel(classic1000())).hdTextures.empty());
+}
+
+TEST(ModelReadBack, RewritesAVersion800ModelAndStopsOnAnyOther) {
+    const std::string written = converted(buildModel(withHdContent())).bytes;
+    CStreamReader stream(written);
+    rewriteVersion800Model(stream);
+    EXPECT_EQ(stream.contents(), written);
+
+    for (const std::string& bad : {buildModel(withHdContent()), written.substr(0, written.size() - 1)}) {
+        CStreamReader other(bad);
+        EXPECT_THROW(rewriteVersion800Model(other), FatalError);
+    }
 }
 
 }  // namespace
