@@ -84,9 +84,10 @@ for target in build-fuzz/fuzz/fuzz_*; do
     cp samples/TriggerData_JNGP_32.txt samples/TriggerData_JNGP_26.txt "$corpus/"
   elif [ "$name" = sounds ]; then
     sound_seeds "$corpus"
-  elif [ "$name" = terrain ]; then
-    # The terrain target reads no selector byte either: its own descriptions.
-    for desc in fuzz/seeds/terrain/*.desc; do
+  elif [ "$name" = terrain ] || [ "$name" = models ]; then
+    # The terrain and model targets read no selector byte either: their own
+    # descriptions.
+    for desc in fuzz/seeds/"$name"/*.desc; do
       build-fuzz/w3x126-mapbuild encode "$desc" "$corpus/$(basename "$desc" .desc)"
     done
   elif [ "$name" = check ]; then

@@ -12,6 +12,7 @@
 #include "driver/messages.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
+#include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "placement/cameras.h"
 #include "placement/doodads.h"
@@ -347,6 +348,26 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
+void modelFindings(const MapSurvey& survey, Findings& out) {
+    for (const ModelSurvey& model : survey.models) {
+        const std::string entry = cp1251::fromUtf8(model.entry);
+        if (model.version > kModelVersion800) {
+            const std::string version = number(static_cast<std::size_t>(model.version));
+            if (model.examination.conversion.outcome == ModelConversion::Written800) {
+                out.add(FindingTag::FixedByFull, fillIn(text::kModelConvertedByFull, {entry, version}));
+            } else {
+                out.add(FindingTag::Error,
+                        fillIn(text::kModelLeft, {entry, version, modelLeftReason(model.examination.conversion.why)}));
+            }
+        }
+        if (!model.examination.hdTextures.empty()) {
+            std::vector<std::string> paths;
+            for (const std::string& path : model.examination.hdTextures) paths.push_back(cp1251::fromUtf8(path));
+            out.add(FindingTag::Warning, fillIn(text::kModelHdTextures, {entry, firstPlaces(paths)}));
+        }
+    }
+}
+
 // How a script finding's line is filled in: after the entry, the names and
 // the count, the count alone, or the count of uses, of names and the names.
 enum class ScriptLineShape { Names, Count, UsesOfNames };
@@ -498,6 +519,23 @@ std::string_view tagText(FindingTag tag) {
 
 }  // namespace
 
+// Why the full conversion leaves a model of a version above 800 as it is.
+std::string_view modelLeftReason(ModelReadStatus why) {
+    switch (why) {
+        case ModelReadStatus::UnknownVersion:
+        case ModelReadStatus::NotAModel:
+            return text::kModelUnknownVersion.view();
+        case ModelReadStatus::UnknownChunk:
+            return text::kModelUnknownChunk.view();
+        case ModelReadStatus::TooManyMatrixGroups:
+            return text::kModelTooManyGroups.view();
+        case ModelReadStatus::Malformed:
+        case ModelReadStatus::Read:
+            break;
+    }
+    return text::kModelMalformed.view();
+}
+
 bool isError(FindingTag tag) {
     return tag == FindingTag::Error || tag == FindingTag::FixedByRun || tag == FindingTag::FixedByFull;
 }
@@ -512,6 +550,7 @@ std::vector<Finding> findingsOf(const MapSurvey& survey) {
     objectDataFindings(survey, out);
     terrainFindings(survey, out);
     soundFindings(survey, out);
+    modelFindings(survey, out);
     scriptFindings(survey, out);
     fileFindings(survey, out);
     return out.take();

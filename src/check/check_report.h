@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/map_survey.h"
+#include "models/mdx_model.h"
 
 namespace w3x {
 
@@ -46,6 +48,10 @@ std::size_t countTagged(const std::vector<Finding>& findings, FindingTag tag);
 // line or a finding: "в начале не та сигнатура", "неизвестная версия N",
 // "не читается до конца" (Windows-1251). Empty for the other states.
 std::string notOfItsKindReason(const EditorFile& file);
+
+// Why the full conversion leaves a model of a version above 800 as it is:
+// the report's words for the reader's status.
+std::string_view modelLeftReason(ModelReadStatus why);
 
 // The largest map file that 1.26 lets a player host in a multiplayer game
 // (later patches raised the limit). A larger map still loads in a single

@@ -14,6 +14,25 @@ namespace {
 
 namespace text = report_messages;
 
+// The models above version 800: how many were written as 800, how many left
+// (each with why, from the report's reasons); nothing for a map without any.
+void printModelLines(const MapSurvey& inputSurvey, const LinePrinter& print) {
+    std::size_t written = 0;
+    std::vector<std::string> left;
+    for (const ModelSurvey& model : inputSurvey.models) {
+        if (model.version <= kModelVersion800) continue;
+        if (model.examination.conversion.outcome == ModelConversion::Written800) {
+            ++written;
+        } else {
+            left.push_back(fillIn(text::kFullModelLeft, {cp1251::fromUtf8(model.entry),
+                                                         modelLeftReason(model.examination.conversion.why)}));
+        }
+    }
+    if (written == 0 && left.empty()) return;
+    print(fillIn(text::kFullModels, {number(written), number(left.size())}));
+    if (!left.empty()) print(fillIn(text::kFullModelsLeft, {firstPlaces(left)}));
+}
+
 }  // namespace
 
 FullConversionCounts fullConversionCounts(const script::ScriptPlan& plan) {
@@ -89,6 +108,7 @@ void printFullSummary(const MapSurvey& inputSurvey, const FullConversionCounts& 
             print(fillIn(text::kFullDoNothing, {firstPlaces(named)}));
         }
     }
+    printModelLines(inputSurvey, print);
     const std::size_t remaining = countTagged(findingsOf(inputSurvey), FindingTag::Error);
     if (remaining == 0) {
         print(text::kFullNothingLeft);

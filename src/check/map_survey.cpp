@@ -411,6 +411,20 @@ void surveyScript(const MapEntries& entries, MapSurvey& survey) {
     }
 }
 
+// Each model entry: its version, the verdict on it, and what the full
+// conversion does with it.
+void surveyModels(const std::vector<std::string>& names, const MapEntries& entries, MapSurvey& survey) {
+    for (const std::string& name : names) {
+        std::optional<std::string> bytes = entries.read(name);
+        if (!bytes) continue;
+        ModelSurvey& model = survey.models.emplace_back();
+        model.entry = name;
+        model.version = modelVersion(*bytes);
+        model.verdict = modelVerdict(model.version);
+        model.examination = examineModel(*bytes);
+    }
+}
+
 }  // namespace
 
 MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
@@ -492,6 +506,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
         [&archive](const std::string& name) { return readWholeEntry(archive, name); },
     };
     MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
+    surveyModels(modelEntryNames(archive), entries, survey);
     survey.mapPath = mapPath;
     survey.hm3wHeader = startsWithMapHeader(platform::readFileStart(mapPath, kMapHeaderBytes));
     survey.fileBytes = mapFileBytes(mapPath);

@@ -35,6 +35,7 @@
 #include "driver/archive.h"
 #include "driver/file_verdict.h"
 #include "mapinfo/map_info.h"
+#include "models/mdx_model.h"
 #include "script/script_rewrite.h"
 #include "terrain/terrain.h"
 #include "triggers/trigger_model.h"
@@ -137,6 +138,14 @@ struct ScriptSurvey {
     std::vector<std::pair<std::string, std::size_t>> gameFiles;
 };
 
+// One model entry (.mdx) that the archive names (modelEntryNames).
+struct ModelSurvey {
+    std::string entry;
+    std::uint32_t version = 0;  // as VERS states it; 0 when the entry holds none
+    FileVerdict verdict = FileVerdict::TakenByNeither;
+    ModelExamination examination;  // what --full does with it, the .dds/.tif textures its layers name
+};
+
 struct MapSurvey {
     std::string mapPath;
     bool cataloguesLoaded = false;
@@ -166,6 +175,9 @@ struct MapSurvey {
     std::vector<std::string> skinFiles;  // war3mapSkin.* entries the archive holds
     TerrainSurvey terrain;               // war3map.w3e
     ScriptSurvey script;
+    // The model entries, in the order modelEntryNames gives them (surveyMap
+    // only: the survey of the entries alone finds none).
+    std::vector<ModelSurvey> models;
 };
 
 // The files that only the editor reads: war3map.wtg, war3map.wct,

@@ -159,6 +159,20 @@ inline constexpr auto kSoundsBuiltIn = encode(
     u8"war3map.w3s: звуков со встроенными файлами 1.32 (путь через «/», расширение .flac): {} из {}; в "
     u8"1.26 этих файлов нет, и звуки будут молчать");
 
+// Imported models (.mdx): the entry, its version; the reason one is left.
+inline constexpr auto kModelConvertedByFull =
+    encode(u8"{}: модель версии {}; 1.26 читает только версию 800, --full запишет её в версии 800");
+inline constexpr auto kModelLeft = encode(
+    u8"{}: модель версии {}; 1.26 читает только версию 800, а --full оставит её как есть: {}");
+inline constexpr auto kModelUnknownVersion = encode(u8"эту версию не читает ни 1.26, ни --full");
+inline constexpr auto kModelUnknownChunk = encode(u8"в ней есть блоки, которых нет в версиях 800–1000");
+inline constexpr auto kModelMalformed = encode(u8"она повреждена или обрезана");
+inline constexpr auto kModelTooManyGroups =
+    encode(u8"весам SKIN в ней нужно больше 256 групп костей, а в версии 800 их не больше 256");
+// The texture paths (the first few).
+inline constexpr auto kModelHdTextures = encode(
+    u8"{}: модель называет текстуры HD ({}): файлов .dds и .tif в 1.26 нет, модель будет без этих текстур");
+
 // The script.
 inline constexpr auto kLuaEntry = encode(
     u8"war3map.lua: сценарий карты на Lua; 1.26 знает только JASS, этого не исправит ни запуск, ни --full");
@@ -278,6 +292,10 @@ inline constexpr auto kFullInitialValues =
     encode(u8"Начальных значений глобальных переменных заменено нейтральными: {}");
 inline constexpr auto kFullDoNothing = encode(u8"В 1.26 ничего не делают: {}");
 inline constexpr auto kNameWithCount = encode(u8"{} ({})");
+// The models: written as 800, left; then the ones left, each with why.
+inline constexpr auto kFullModels = encode(u8"Моделей (.mdx) записано в версии 800: {}, оставлено как есть: {}");
+inline constexpr auto kFullModelsLeft = encode(u8"Оставлены как есть: {}");
+inline constexpr auto kFullModelLeft = encode(u8"{} — {}");
 inline constexpr auto kFullLua = encode(u8"Сценарий карты на Lua: переписывать нечего, 1.26 его не запустит");
 inline constexpr auto kFullNoScript = encode(u8"В карте нет сценария war3map.j: переписывать нечего");
 inline constexpr auto kFullRemaining =

@@ -14,6 +14,7 @@
 
 #include "driver/archive.h"
 #include "mapinfo/map_info.h"
+#include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "placement/cameras.h"
 #include "placement/doodads.h"
@@ -406,6 +407,18 @@ std::vector<std::string> mapEntryNames(const ArchiveHandle& archive) {
     });
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::vector<std::string> modelEntryNames(const ArchiveHandle& archive) {
+    std::vector<std::string> names;
+    if (unnamedEntryCount(archive) > 0) {
+        names = mapEntryNames(archive);
+    } else {
+        forEachListedEntry(archive, [&](const SFILE_FIND_DATA& found, bool) { names.emplace_back(found.cFileName); });
+        std::sort(names.begin(), names.end());
+    }
+    std::erase_if(names, [](const std::string& name) { return !isModelEntryName(name); });
     return names;
 }
 

@@ -68,6 +68,11 @@ void pathsNamedIn(std::string_view bytes, std::set<std::string>& paths);
 // in it.
 std::vector<std::string> mapEntryNames(const ArchiveHandle& archive);
 
+// The names of the model entries (.mdx, models/mdx_model.h) the archive
+// holds, sorted: those StormLib knows, and when it knows too few, those
+// mapEntryNames finds. A model nothing in the map names is not found.
+std::vector<std::string> modelEntryNames(const ArchiveHandle& archive);
+
 // How many of the archive's entries StormLib knows no name of.
 std::size_t unnamedEntryCount(const ArchiveHandle& archive);
 

@@ -11,6 +11,7 @@
 #include "driver/stream_reader.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_strings.h"
+#include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "script/script_rewrite.h"
 #include "sounds/sounds.h"
@@ -143,6 +144,20 @@ std::optional<EntryStep> FullConversion::scriptStep() {
         counts_ = fullConversionCounts(plan);
     });
     return step;
+}
+
+std::vector<EntryStep> FullConversion::modelSteps() const {
+    std::vector<EntryStep> steps;
+    for (const ModelSurvey& model : survey_.models) {
+        if (model.version <= kModelVersion800 || model.examination.conversion.outcome != ModelConversion::Written800) {
+            continue;
+        }
+        EntryStep& step = steps.emplace_back();
+        step.entry = model.entry;
+        step.convert = withoutMergedEntry([](CStreamReader& stream) { convertModel(stream); });
+        step.readBack = readBackBy(rewriteVersion800Model);
+    }
+    return steps;
 }
 
 void FullConversion::printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/full_summary.h"
 #include "check/map_survey.h"
@@ -66,6 +67,11 @@ public:
     // converted war3map.w3i in `archive` and the map's string table; read
     // once every step is done, before the archive is closed.
     MapHeader mapHeader(const ArchiveHandle& archive) const;
+
+    // One step for each model entry of a version above 800 that the survey
+    // found the model converter writing as version 800 (models/mdx_model.h),
+    // in the survey's order; a model it leaves as it is gets none.
+    std::vector<EntryStep> modelSteps() const;
 
     // The summary before "Завершено!", on the converted map at
     // `convertedMapPath`; its pointer to the report is "w3x126 --check "

@@ -170,6 +170,7 @@ std::vector<EntryStep> runSteps(FullConversion* full) {
     fullStep(full->terrainStep());
     fullStep(full->soundListStep());
     fullStep(full->scriptStep());
+    for (EntryStep& step : full->modelSteps()) steps.push_back(std::move(step));
     return steps;
 }
 
