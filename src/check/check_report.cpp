@@ -575,9 +575,13 @@ std::string notOfItsKindReason(const EditorFile& file) {
         case EditorFileState::UnknownVersion:
         {
             // A marker of the newer trigger layouts with its sub-version.
-            std::string version = versionText(file.file->version);
-            if (file.file->version < 0) version += "/" + versionText(file.file->subVersion);
-            return std::string(messages::kNotOfKindVersion.view()) + version;
+            std::string text(messages::kNotOfKindVersion.view());
+            text += versionText(file.file->version);
+            if (file.file->version < 0) {
+                text += '/';
+                text += versionText(file.file->subVersion);
+            }
+            return text;
         }
         case EditorFileState::Unreadable:
             return std::string(messages::kNotOfKindUnreadable.view());

@@ -23,7 +23,12 @@ namespace w3x {
 
 namespace {
 
-std::string quotedEntry(std::string_view entry) { return "\"" + std::string(entry) + "\""; }
+std::string quotedEntry(std::string_view entry) {
+    std::string quoted(1, '"');
+    quoted += entry;
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 
