@@ -409,6 +409,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
     MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
     survey.mapPath = mapPath;
     survey.hm3wHeader = hasHm3wHeader(mapPath);
+    survey.mpqHeaderFieldsSet = archive.headerFieldsSet();
     survey.fileBytes = mapFileBytes(mapPath);
     return survey;
 }

@@ -135,6 +135,9 @@ struct MapSurvey {
     std::string mapPath;
     bool cataloguesLoaded = false;
     bool hm3wHeader = false;  // the file starts with the 512-byte map header
+    // The MPQ header's size, format version or archive size are not those of
+    // a format-0 archive of the file's length (driver/archive_layout.h).
+    bool mpqHeaderFieldsSet = false;
     std::uintmax_t fileBytes = 0;  // the size of the map file, 0 when unknown
 
     MapInfoSurvey mapInfo;

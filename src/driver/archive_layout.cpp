@@ -92,18 +92,11 @@ std::string u32Bytes(std::uint32_t value) {
 
 std::string u16Bytes(std::uint16_t value) { return u32Bytes(value).substr(0, 2); }
 
-// A table's entries, decrypted: four uint32 each.
-std::vector<std::uint32_t> decryptTable(const std::string& bytes, std::uint32_t key) {
-    std::vector<std::uint32_t> values(bytes.size() / 4);
-    std::uint32_t seed = 0xEEEEEEEE;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        seed += kCryptTable[0x400 + (key & 0xFF)];
-        const std::uint32_t value = u32At(bytes, 4 * i) ^ (key + seed);
-        key = ((~key << 0x15) + 0x11111111) | (key >> 0x0B);
-        seed = value + seed + (seed << 5) + 3;
-        values[i] = value;
-    }
-    return values;
+// The cipher's next key.
+constexpr std::uint32_t nextKey(std::uint32_t key) { return ((~key << 0x15) + 0x11111111) | (key >> 0x0B); }
+
+std::uint32_t tableKey(ArchiveTable table) {
+    return hashString(table == ArchiveTable::Hash ? "(hash table)" : "(block table)", kHashKindKey);
 }
 
 // The first offset where the game's Storm finds a header.
@@ -120,6 +113,33 @@ std::optional<std::uint64_t> findHeader(const ArchiveBytesReader& read, std::uin
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> decryptArchiveTable(const std::string& bytes, ArchiveTable table) {
+    std::vector<std::uint32_t> values(bytes.size() / 4);
+    std::uint32_t key = tableKey(table);
+    std::uint32_t seed = 0xEEEEEEEE;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        seed += kCryptTable[0x400 + (key & 0xFF)];
+        const std::uint32_t value = u32At(bytes, 4 * i) ^ (key + seed);
+        key = nextKey(key);
+        seed = value + seed + (seed << 5) + 3;
+        values[i] = value;
+    }
+    return values;
+}
+
+std::string encryptArchiveTable(const std::vector<std::uint32_t>& values, ArchiveTable table) {
+    std::string bytes;
+    std::uint32_t key = tableKey(table);
+    std::uint32_t seed = 0xEEEEEEEE;
+    for (const std::uint32_t value : values) {
+        seed += kCryptTable[0x400 + (key & 0xFF)];
+        bytes += u32Bytes(value ^ (key + seed));
+        key = nextKey(key);
+        seed = value + seed + (seed << 5) + 3;
+    }
+    return bytes;
+}
 
 std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& read, std::uint64_t fileSize) {
     const std::optional<std::uint64_t> headerOffset = findHeader(read, fileSize);
@@ -174,11 +194,11 @@ std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& r
     if (!read(fix.headerOffset + hashPosition, static_cast<std::size_t>(hashEntries * kTableEntryBytes), bytes)) {
         return std::nullopt;
     }
-    const std::vector<std::uint32_t> hashTable = decryptTable(bytes, hashString("(hash table)", kHashKindKey));
+    const std::vector<std::uint32_t> hashTable = decryptArchiveTable(bytes, ArchiveTable::Hash);
     if (!read(fix.headerOffset + blockPosition, static_cast<std::size_t>(blockEntries * kTableEntryBytes), bytes)) {
         return std::nullopt;
     }
-    const std::vector<std::uint32_t> blockTable = decryptTable(bytes, hashString("(block table)", kHashKindKey));
+    const std::vector<std::uint32_t> blockTable = decryptArchiveTable(bytes, ArchiveTable::Block);
 
     // Every hash entry in use names a block that exists, and each such block
     // lies within the archive.

@@ -54,6 +54,13 @@ struct ArchiveLayoutFix {
     std::vector<ArchivePatch> patches;
 };
 
+// The two tables' encryption (the standard MPQ cipher with the keys of
+// "(hash table)" and "(block table)"), for tests and fuzz targets that write
+// tables of their own.
+enum class ArchiveTable { Hash, Block };
+std::vector<std::uint32_t> decryptArchiveTable(const std::string& bytes, ArchiveTable table);
+std::string encryptArchiveTable(const std::vector<std::uint32_t>& values, ArchiveTable table);
+
 // Reads `size` bytes at `offset` of the file into `out`; false when it cannot.
 using ArchiveBytesReader = std::function<bool(std::uint64_t offset, std::size_t size, std::string& out)>;
 
