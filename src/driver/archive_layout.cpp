@@ -1,7 +1,9 @@
 #include "driver/archive_layout.h"
 
 #include <array>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 #include "driver/platform.h"
@@ -30,7 +32,19 @@ constexpr std::uint16_t kLargestSectorShift = 15;
 constexpr std::size_t kTableEntryBytes = 16;
 constexpr std::uint32_t kHashEntryFree = 0xFFFFFFFF;
 constexpr std::uint32_t kHashEntryDeleted = 0xFFFFFFFE;
+// MPQ_FILE_* flags of a block.
 constexpr std::uint32_t kBlockExists = 0x80000000;
+constexpr std::uint32_t kBlockImploded = 0x00000100;     // PKWARE's implode, the first compression
+constexpr std::uint32_t kBlockCompressedZ = 0x00000200;  // a mask byte in front of each sector says which
+constexpr std::uint32_t kBlockEncrypted = 0x00010000;
+constexpr std::uint32_t kBlockFixedKey = 0x00020000;     // the key depends on the position too
+constexpr std::uint32_t kBlockSingleUnit = 0x01000000;   // one piece, no sectors
+constexpr std::uint32_t kBlockSectorChecksums = 0x04000000;
+// A sector is kSectorBase << shift bytes.
+constexpr std::uint32_t kSectorBase = 512;
+// An entry compressed in one piece expands at most this much: zlib's limit
+// is about 1032 to 1, and no map file compresses better than 4096 to 1.
+constexpr std::uint64_t kLargestSingleUnitRatio = 4096;
 
 // Offsets of the header's fields.
 constexpr std::size_t kHeaderSizeAt = 4;
@@ -112,11 +126,9 @@ std::optional<std::uint64_t> findHeader(const ArchiveBytesReader& read, std::uin
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> decryptArchiveTable(const std::string& bytes, ArchiveTable table) {
+// The cipher on values of any key (a table's, or an entry's).
+std::vector<std::uint32_t> decryptWithKey(const std::string& bytes, std::uint32_t key) {
     std::vector<std::uint32_t> values(bytes.size() / 4);
-    std::uint32_t key = tableKey(table);
     std::uint32_t seed = 0xEEEEEEEE;
     for (std::size_t i = 0; i < values.size(); ++i) {
         seed += kCryptTable[0x400 + (key & 0xFF)];
@@ -126,6 +138,125 @@ std::vector<std::uint32_t> decryptArchiveTable(const std::string& bytes, Archive
         values[i] = value;
     }
     return values;
+}
+
+// The keys an encrypted entry's sector offset table may have when its first
+// offset is `first`, as StormLib finds them when it does not know the
+// entry's name: each low byte of the key, tried in turn, gives one.
+std::vector<std::uint32_t> sectorTableKeys(const std::string& start, std::uint32_t first) {
+    std::vector<std::uint32_t> keys;
+    const std::uint32_t mixed = u32At(start, 0) ^ first;
+    for (std::uint32_t low = 0; low < 0x100; ++low) {
+        const std::uint32_t key = mixed - 0xEEEEEEEE - kCryptTable[0x400 + low];
+        if ((key & 0xFF) == low) keys.push_back(key);
+    }
+    return keys;
+}
+
+// A sector offset table StormLib reads safely: the first offset the table's
+// own length, none decreasing, none past the entry.
+bool sectorTableSound(const std::vector<std::uint32_t>& table, std::uint64_t storedSize) {
+    if (table.empty() || table[0] != table.size() * 4) return false;
+    std::uint32_t previous = 0;
+    for (const std::uint32_t offset : table) {
+        if (offset < previous || offset > storedSize) return false;
+        previous = offset;
+    }
+    return true;
+}
+
+// The MPQ_FILE_* flags that 1.26's Storm acts on. StormLib knows more
+// (incremental patches, other compressions, deletion markers of later
+// games) and acts on them where the game does not: in the copy they are
+// cleared.
+constexpr std::uint32_t kFlagsTheGameKnows = kBlockExists | kBlockImploded | kBlockCompressedZ | kBlockEncrypted |
+                                             kBlockFixedKey | kBlockSingleUnit | kBlockSectorChecksums;
+
+// The compression mask of LZMA, which came with later games: StormLib
+// asserts on a sector of a format-0 archive that names it.
+constexpr std::uint8_t kLzmaMask = 0x12;
+
+// Each sector that is stored compressed (shorter than its part of the file)
+// begins with a mask byte naming its compressions; none may be LZMA.
+// `firstKey`: the key of the first sector of an encrypted entry.
+bool sectorsDecompressible(const ArchiveBytesReader& read, std::uint64_t at, const std::vector<std::uint32_t>& table,
+                           std::uint64_t fileSize, std::uint32_t sectorSize, std::uint32_t flags,
+                           std::optional<std::uint32_t> firstKey) {
+    if ((flags & kBlockCompressedZ) == 0) return true;  // imploded: no mask bytes
+    const std::uint64_t sectorCount = (fileSize - 1) / sectorSize + 1;
+    std::string start;
+    for (std::uint64_t i = 0; i < sectorCount && i + 1 < table.size(); ++i) {
+        const std::uint64_t stored = table[i + 1] - table[i];
+        const std::uint64_t whole = std::min<std::uint64_t>(sectorSize, fileSize - i * sectorSize);
+        if (stored == 0 || stored >= whole) continue;
+        const std::size_t bytes = stored >= 4 ? 4 : 1;
+        if (!read(at + table[i], bytes, start)) return false;
+        std::uint8_t mask = static_cast<std::uint8_t>(start[0]);
+        if (firstKey && bytes == 4) {
+            mask = static_cast<std::uint8_t>(decryptWithKey(start, *firstKey + static_cast<std::uint32_t>(i))[0] & 0xFF);
+        }
+        if (mask == kLzmaMask) return false;
+    }
+    return true;
+}
+
+// A block as the game reads it (position, stored size, file size, flags).
+void setBlockAsTheGameReads(std::uint32_t* fields) {
+    std::uint32_t& flags = fields[3];
+    flags &= kFlagsTheGameKnows;
+    const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
+    // Sector checksums belong to an entry compressed in sectors; StormLib
+    // asserts on them anywhere else.
+    if (!compressed || (flags & kBlockSingleUnit) != 0) flags &= ~kBlockSectorChecksums;
+    // An entry stored as it is has the bytes of its file size; StormLib
+    // reads all of the stored size into a buffer of the file size.
+    if (!compressed && fields[1] > fields[2]) fields[1] = fields[2];
+}
+
+// A block that a hash entry names and that exists: it lies within the
+// archive, and its sizes and sector offset table are ones StormLib reads
+// without running off its buffers (position, stored size, file size, flags).
+bool blockReadable(const ArchiveBytesReader& read, std::uint64_t headerOffset, std::uint64_t archiveSize,
+                   std::uint32_t sectorSize, const std::uint32_t* fields) {
+    const std::uint64_t position = fields[0];
+    const std::uint64_t storedSize = fields[1];
+    const std::uint64_t fileSize = fields[2];
+    const std::uint32_t flags = fields[3];
+    if (position + storedSize > archiveSize) return false;
+    const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
+    const bool sectors = compressed && (flags & kBlockSingleUnit) == 0;
+    if (!compressed) return fileSize <= storedSize;
+    if (!sectors) return fileSize <= storedSize * kLargestSingleUnitRatio;
+    if (fileSize == 0) return true;
+    // The table of sector offsets in front of the sectors: one more offset
+    // than sectors (and one for the checksums), the first the table's own
+    // length, none decreasing, none past the entry. An encrypted one is read
+    // with a key found from its first offset.
+    const std::uint64_t sectorCount = (fileSize - 1) / sectorSize + 1;
+    const std::uint64_t tableBytes = (sectorCount + 1 + ((flags & kBlockSectorChecksums) != 0 ? 1 : 0)) * 4;
+    if (tableBytes > storedSize) return false;
+    std::string stored;
+    if (!read(headerOffset + position, static_cast<std::size_t>(tableBytes), stored)) return false;
+    if ((flags & kBlockEncrypted) == 0) {
+        std::vector<std::uint32_t> table;
+        for (std::size_t i = 0; i < tableBytes / 4; ++i) table.push_back(u32At(stored, 4 * i));
+        return sectorTableSound(table, storedSize) &&
+               sectorsDecompressible(read, headerOffset + position, table, fileSize, sectorSize, flags, std::nullopt);
+    }
+    for (const std::uint32_t key : sectorTableKeys(stored, static_cast<std::uint32_t>(tableBytes))) {
+        const std::vector<std::uint32_t> table = decryptWithKey(stored, key);
+        if (sectorTableSound(table, storedSize)) {
+            // The sectors' keys follow the table's: the first sector's is one more.
+            return sectorsDecompressible(read, headerOffset + position, table, fileSize, sectorSize, flags, key + 1);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> decryptArchiveTable(const std::string& bytes, ArchiveTable table) {
+    return decryptWithKey(bytes, tableKey(table));
 }
 
 std::string encryptArchiveTable(const std::vector<std::uint32_t>& values, ArchiveTable table) {
@@ -200,17 +331,29 @@ std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& r
     }
     const std::vector<std::uint32_t> blockTable = decryptArchiveTable(bytes, ArchiveTable::Block);
 
-    // Every hash entry in use names a block that exists, and each such block
-    // lies within the archive.
+    // Every block gets the flags and sizes the game reads it with; every hash entry in
+    // use names a block that exists, and each such block is one StormLib
+    // reads safely.
+    std::vector<std::uint32_t> fixedBlocks = blockTable;
+    for (std::size_t block = 0; block < blockEntries; ++block) {
+        setBlockAsTheGameReads(&fixedBlocks[4 * block]);
+    }
+    const std::uint32_t sectorSize = kSectorBase << (sectorShift & kSectorShiftByteMask);
+    std::set<std::uint32_t> namedBlocks;
     for (std::size_t entry = 0; entry < hashEntries; ++entry) {
         const std::uint32_t block = hashTable[4 * entry + 3];
         if (block == kHashEntryFree || block == kHashEntryDeleted) continue;
         if (block >= blockEntries) return std::nullopt;
-        const std::uint64_t position = blockTable[4 * block];
-        const std::uint64_t storedSize = blockTable[4 * block + 1];
-        const std::uint32_t flags = blockTable[4 * block + 3];
-        if ((flags & kBlockExists) == 0) continue;
-        if (position + storedSize > archiveSize) return std::nullopt;
+        const std::uint32_t* fields = &fixedBlocks[4 * block];
+        if ((fields[3] & kBlockExists) == 0) continue;
+        // Two names of one block: replacing one of them would take the
+        // other's bytes with it.
+        if (!namedBlocks.insert(block).second) return std::nullopt;
+        if (!blockReadable(read, fix.headerOffset, archiveSize, sectorSize, fields)) return std::nullopt;
+    }
+    if (fixedBlocks != blockTable) {
+        fix.patches.push_back(
+            {fix.headerOffset + blockPosition, encryptArchiveTable(fixedBlocks, ArchiveTable::Block)});
     }
     return fix;
 }
