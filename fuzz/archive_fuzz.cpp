@@ -8,9 +8,11 @@
 // bytes (the replaced one with its new bytes).
 //
 // Input: patches, one after the other, each
-//   uint8  where: 0 the MPQ header (44 bytes), 1 the hash table and 2 the
-//          block table as stored, 3 the hash table and 4 the block table
-//          decrypted (the patched values encrypted again), 5 the whole file
+//   uint8  where, modulo 6: 0 and 5 the MPQ header (44 bytes), 1 the hash
+//          table and 2 the block table as stored, 3 the hash table and 4 the
+//          block table decrypted (the patched values encrypted again). The
+//          entries' own bytes are left alone: StormLib's decompressors are
+//          not what is fuzzed here.
 //   uint16 offset within that region (modulo its size)
 //   uint8  length - 1 (modulo 8)
 //   the bytes.
@@ -107,7 +109,6 @@ std::string patched(const std::uint8_t* data, std::size_t size) {
             for (std::size_t i = 0; i < b.size(); ++i) target[region.start + (within + i) % region.size] = b[i];
         };
         switch (where) {
-            case 0: put(file, header, offset % header.size, bytes); break;
             case 1: put(file, hashTable, offset % hashTable.size, bytes); break;
             case 2: put(file, blockTable, offset % blockTable.size, bytes); break;
             case 3:
@@ -124,7 +125,7 @@ std::string patched(const std::uint8_t* data, std::size_t size) {
                 file.replace(region.start, region.size, w3x::encryptArchiveTable(values, table));
                 break;
             }
-            default: put(file, Region{0, file.size()}, offset % file.size(), bytes); break;
+            default: put(file, header, offset % header.size, bytes); break;
         }
     }
     return file;

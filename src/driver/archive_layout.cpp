@@ -1,7 +1,7 @@
 #include "driver/archive_layout.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <set>
 #include <string_view>
@@ -42,8 +42,9 @@ constexpr std::uint32_t kBlockSingleUnit = 0x01000000;   // one piece, no sector
 constexpr std::uint32_t kBlockSectorChecksums = 0x04000000;
 // A sector is kSectorBase << shift bytes.
 constexpr std::uint32_t kSectorBase = 512;
-// An entry compressed in one piece expands at most this much: zlib's limit
-// is about 1032 to 1, and no map file compresses better than 4096 to 1.
+// An entry compressed in one piece is taken up to this expansion (zlib's
+// limit is about 1032 to 1); a file size beyond it is a damaged one, for
+// which StormLib and the run would allocate up to 4 GiB.
 constexpr std::uint64_t kLargestSingleUnitRatio = 4096;
 
 // Offsets of the header's fields.
@@ -222,7 +223,7 @@ bool blockReadable(const ArchiveBytesReader& read, std::uint64_t headerOffset, s
     const std::uint64_t storedSize = fields[1];
     const std::uint64_t fileSize = fields[2];
     const std::uint32_t flags = fields[3];
-    if (position + storedSize > archiveSize) return false;
+    if (position < kFormat0HeaderSize || position + storedSize > archiveSize) return false;
     const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
     const bool sectors = compressed && (flags & kBlockSingleUnit) == 0;
     if (!compressed) return fileSize <= storedSize;
@@ -272,7 +273,39 @@ std::string encryptArchiveTable(const std::vector<std::uint32_t>& values, Archiv
     return bytes;
 }
 
+namespace {
+
+std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::uint64_t fileSize);
+
+// The reader of the file with the patches written over it.
+ArchiveBytesReader patchedReader(const ArchiveBytesReader& read, const std::vector<ArchivePatch>& patches) {
+    return [&read, &patches](std::uint64_t offset, std::size_t size, std::string& out) {
+        if (!read(offset, size, out)) return false;
+        for (const ArchivePatch& patch : patches) {
+            for (std::size_t i = 0; i < patch.bytes.size(); ++i) {
+                const std::uint64_t at = patch.offset + i;
+                if (at >= offset && at < offset + size) out[static_cast<std::size_t>(at - offset)] = patch.bytes[i];
+            }
+        }
+        return true;
+    };
+}
+
+}  // namespace
+
 std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& read, std::uint64_t fileSize) {
+    std::optional<ArchiveLayoutFix> fix = layoutFix(read, fileSize);
+    if (!fix || fix->patches.empty()) return fix;
+    // The fixes must leave a file that needs none: a rewritten table that
+    // overlaps the other one would change it.
+    const std::optional<ArchiveLayoutFix> again = layoutFix(patchedReader(read, fix->patches), fileSize);
+    if (!again || !again->patches.empty()) return std::nullopt;
+    return fix;
+}
+
+namespace {
+
+std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::uint64_t fileSize) {
     const std::optional<std::uint64_t> headerOffset = findHeader(read, fileSize);
     if (!headerOffset) return std::nullopt;
     ArchiveLayoutFix fix;
@@ -331,9 +364,9 @@ std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& r
     }
     const std::vector<std::uint32_t> blockTable = decryptArchiveTable(bytes, ArchiveTable::Block);
 
-    // Every block gets the flags and sizes the game reads it with; every hash entry in
-    // use names a block that exists, and each such block is one StormLib
-    // reads safely.
+    // Every block gets the flags and sizes the game reads it with; every
+    // hash entry in use names a block that exists, and each such block is
+    // one StormLib reads safely.
     std::vector<std::uint32_t> fixedBlocks = blockTable;
     for (std::size_t block = 0; block < blockEntries; ++block) {
         setBlockAsTheGameReads(&fixedBlocks[4 * block]);
@@ -351,12 +384,20 @@ std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& r
         if (!namedBlocks.insert(block).second) return std::nullopt;
         if (!blockReadable(read, fix.headerOffset, archiveSize, sectorSize, fields)) return std::nullopt;
     }
+    // Blocks no name leads to are never read by the game; StormLib places
+    // new entries behind the last block it holds, so one with a stray
+    // position would have it write over the header. They are emptied.
+    for (std::uint32_t block = 0; block < blockEntries; ++block) {
+        if (namedBlocks.count(block) == 0) std::fill_n(&fixedBlocks[4 * block], 4, 0u);
+    }
     if (fixedBlocks != blockTable) {
         fix.patches.push_back(
             {fix.headerOffset + blockPosition, encryptArchiveTable(fixedBlocks, ArchiveTable::Block)});
     }
     return fix;
 }
+
+}  // namespace
 
 std::optional<ArchiveLayoutFix> inspectArchiveFile(const std::string& path) {
     std::ifstream in(platform::fileSystemPath(path), std::ios::binary);
