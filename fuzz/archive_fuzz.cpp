@@ -4,8 +4,8 @@
 // replace one, compact and close) and what --check does (open read-only and
 // read). Whatever the bytes, this ends in the tool's own message or in
 // success, never in an abort or a sanitizer report; and when the run's close
-// succeeds, every entry that it read is in the closed archive with the same
-// bytes (the replaced one with its new bytes).
+// succeeds, every entry that it read as it was built is in the closed
+// archive with the same bytes (the replaced one with its new bytes).
 //
 // Input: patches, one after the other, each
 //   uint8  where, modulo 6: 0 and 5 the MPQ header (44 bytes), 1 the hash
@@ -155,8 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool closed = false;
     try {
         w3x::ArchiveHandle archive = w3x::openMapArchive(path);
+        // The entries that read as they were built: a damaged block may read
+        // as other bytes, which then are no entry of the map to keep.
         for (const auto& entry : seedEntries()) {
-            if (std::optional<std::string> bytes = w3x::readWholeEntry(archive, entry.name)) read[entry.name] = *bytes;
+            const std::optional<std::string> bytes = w3x::readWholeEntry(archive, entry.name);
+            if (bytes && *bytes == entry.bytes) read[entry.name] = *bytes;
         }
         if (read.count(kReplaced) != 0) {
             w3x::MapEntryHandle handle;
