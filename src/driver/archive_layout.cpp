@@ -227,7 +227,17 @@ bool blockReadable(const ArchiveBytesReader& read, std::uint64_t headerOffset, s
     const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
     const bool sectors = compressed && (flags & kBlockSingleUnit) == 0;
     if (!compressed) return fileSize <= storedSize;
-    if (!sectors) return fileSize <= storedSize * kLargestSingleUnitRatio;
+    if (!sectors) {
+        if (fileSize > storedSize * kLargestSingleUnitRatio) return false;
+        // Compressed in one piece: one mask byte in front (an encrypted
+        // entry's is read only with its name).
+        if ((flags & kBlockCompressedZ) == 0 || (flags & kBlockEncrypted) != 0 || storedSize >= fileSize ||
+            storedSize == 0) {
+            return true;
+        }
+        std::string mask;
+        return read(headerOffset + position, 1, mask) && static_cast<std::uint8_t>(mask[0]) != kLzmaMask;
+    }
     if (fileSize == 0) return true;
     // The table of sector offsets in front of the sectors: one more offset
     // than sectors (and one for the checksums), the first the table's own
