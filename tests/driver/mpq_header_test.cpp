@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -89,8 +91,21 @@ Outcome runOn(const std::string& map, Mode mode) {
     Workspace ws;
     writeSampleCatalogues(ws);
     ws.writeFile("m.w3x", map);
+    // The system's temporary folder of the run: --check reads a map whose
+    // header needs fixing through a private copy there, gone afterwards.
+    std::filesystem::create_directory(ws.path("tmp"));
+    const char* const savedTemporary = std::getenv("TMPDIR");
+    const std::string saved = savedTemporary != nullptr ? savedTemporary : "";
+    ::setenv("TMPDIR", ws.path("tmp").c_str(), 1);
     Outcome outcome;
     outcome.run = runTool(ws, argumentsFor(mode));
+    if (savedTemporary != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(ws.path("tmp")))
+        << "a private copy was left in the temporary folder";
     EXPECT_EQ(ws.readFile("m.w3x"), map) << "the input was written";
     if (ws.exists("m_CONVERTED.w3x")) {
         outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
@@ -102,7 +117,8 @@ Outcome runOn(const std::string& map, Mode mode) {
         }
     }
     for (const std::string& file : ws.files()) {
-        EXPECT_TRUE(file == "m.w3x" || file == "m_CONVERTED.w3x" || file.rfind("TriggerData_JNGP_", 0) == 0)
+        EXPECT_TRUE(file == "m.w3x" || file == "m_CONVERTED.w3x" || file == "tmp" ||
+                    file.rfind("TriggerData_JNGP_", 0) == 0)
             << "left behind: " << file;
     }
     return outcome;
