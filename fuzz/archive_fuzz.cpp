@@ -146,7 +146,12 @@ const std::string kReplacement = "the new map information";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = temporaryPath();
+    // The file the inputs are written to, deleted when the fuzzer ends.
+    static const struct TemporaryFile {
+        std::string path = temporaryPath();
+        ~TemporaryFile() { ::unlink(path.c_str()); }
+    } file;
+    const std::string& path = file.path;
     writeFile(path, patched(data, size));
     readOnly(path);
 
