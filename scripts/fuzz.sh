@@ -124,6 +124,10 @@ for target in build-fuzz/fuzz/fuzz_*; do
         rm -f "$bytes"
       done
     done
+  elif [ "$name" = archive ]; then
+    # The archive target reads patches of a small archive that it builds
+    # itself: its own seeds, the protectors' header fields among them.
+    cp fuzz/seeds/archive/* "$corpus/"
   elif [ "$name" = script ]; then
     # The script target reads the script itself: the sample's and an
     # editor-style one, with each line end (LF, CR LF, a lone CR), behind

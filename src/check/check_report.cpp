@@ -484,6 +484,7 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
 
 void fileFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.hm3wHeader) out.add(FindingTag::FixedByFull, std::string(text::kNoHm3wHeader.view()));
+    if (survey.mpqHeaderFieldsSet) out.add(FindingTag::Information, std::string(text::kMpqHeaderFields.view()));
     if (std::optional<Finding> finding = hostingFinding(survey.fileBytes)) {
         out.add(finding->tag, std::move(finding->text));
     }

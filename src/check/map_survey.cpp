@@ -509,6 +509,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
     surveyModels(modelEntryNames(archive), entries, survey);
     survey.mapPath = mapPath;
     survey.hm3wHeader = startsWithMapHeader(platform::readFileStart(mapPath, kMapHeaderBytes));
+    survey.mpqHeaderFieldsSet = archive.headerFieldsSet();
     survey.fileBytes = mapFileBytes(mapPath);
     survey.listFile = hasMapEntry(archive, std::string(kListFileEntry));
     if (unnamedEntryCount(archive) > 0) {

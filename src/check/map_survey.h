@@ -150,6 +150,9 @@ struct MapSurvey {
     std::string mapPath;
     bool cataloguesLoaded = false;
     bool hm3wHeader = false;  // the file starts with the 512-byte map header
+    // The MPQ header's size, format version or archive size are not those of
+    // a format-0 archive of the file's length (driver/archive_layout.h).
+    bool mpqHeaderFieldsSet = false;
     std::uintmax_t fileBytes = 0;  // the size of the map file, 0 when unknown
     // The archive's (listfile), and how many of its entries have a name
     // neither it nor the map gives (driver/entry_names.h): a run keeps those

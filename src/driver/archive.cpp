@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "driver/archive_layout.h"
 #include "driver/console.h"
 #include "driver/entry_names.h"
 #include "driver/fatal_error.h"
@@ -18,14 +20,19 @@ namespace w3x {
 
 ArchiveHandle& ArchiveHandle::operator=(ArchiveHandle&& other) noexcept {
     if (this != &other) {
-        ArchiveHandle old(release());
+        close();
         handle_ = other.release();
+        privateCopy_ = std::exchange(other.privateCopy_, {});
+        headerFieldsSet_ = other.headerFieldsSet_;
     }
     return *this;
 }
 
-ArchiveHandle::~ArchiveHandle() {
-    if (handle_ != nullptr) SFileCloseArchive(handle_);
+ArchiveHandle::~ArchiveHandle() { close(); }
+
+void ArchiveHandle::close() {
+    if (handle_ != nullptr) SFileCloseArchive(release());
+    if (!privateCopy_.empty()) platform::removeTemporary(std::exchange(privateCopy_, {}));
 }
 
 void* ArchiveHandle::release() { return std::exchange(handle_, nullptr); }
@@ -134,23 +141,66 @@ const std::string& archiveName(const std::string& path) { return path; }
 
 // Opens the archive at `path` with StormLib's stream flags; the one message
 // for every way that fails.
-ArchiveHandle openArchive(const std::string& path, DWORD streamFlags) {
+HANDLE openArchive(const std::string& path, DWORD streamFlags) {
     HANDLE handle = nullptr;
     if (!SFileOpenArchive(archiveName(path).c_str(), 0, streamFlags, &handle)) {
         fatalError(messages::kOpenArchiveFailed);
     }
-    return ArchiveHandle(handle);
+    return handle;
 }
+
+// What the file needs before StormLib may see it; a file that it cannot take
+// safely is refused here.
+ArchiveLayoutFix requiredLayoutFix(const std::string& path) {
+    std::optional<ArchiveLayoutFix> fix = inspectArchiveFile(path);
+    if (!fix) fatalError(messages::kOpenArchiveFailed);
+    return std::move(*fix);
+}
+
+// The name the private copy of a map read read-only is made from, in the
+// system's temporary folder.
+constexpr std::string_view kPrivateCopyName = "w3x126-read.w3x";
 
 }  // namespace
 
-ArchiveHandle openMapArchive(const std::string& path) { return openArchive(path, STREAM_FLAG_WRITE_SHARE); }
+ArchiveHandle openMapArchive(const std::string& path) {
+    const ArchiveLayoutFix fix = requiredLayoutFix(path);
+    if (!applyArchivePatches(path, fix.patches)) fatalError(messages::kOpenArchiveFailed);
+    ArchiveHandle archive(openArchive(path, STREAM_FLAG_WRITE_SHARE));
+    archive.setHeaderFieldsSet(fix.headerFieldsSet);
+    return archive;
+}
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName) {
     return SFileHasFile(archive.get(), entryName.c_str());
 }
 
-ArchiveHandle openMapArchiveReadOnly(const std::string& path) { return openArchive(path, STREAM_FLAG_READ_ONLY); }
+ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
+    const ArchiveLayoutFix fix = requiredLayoutFix(path);
+    ArchiveHandle archive;
+    archive.setHeaderFieldsSet(fix.headerFieldsSet);
+    if (fix.patches.empty()) {
+        archive.adopt(openArchive(path, STREAM_FLAG_READ_ONLY));
+        return archive;
+    }
+    // The input is never written: the fixes go into a copy of the handle's
+    // own, which it deletes, whatever happens from here on.
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+    if (failed) fatalError(messages::kOpenArchiveFailed);
+    std::string copy;
+    platform::handleInterruptions();
+    const std::uint32_t code =
+        platform::copyToTemporary(path, platform::toolPath(folder / std::string(kPrivateCopyName)), copy);
+    if (code != 0) {
+        platform::stopIfInterrupted();
+        fatalErrorWithCode(messages::kCopyFailed, code);
+    }
+    archive.ownPrivateCopy(copy);
+    if (!applyArchivePatches(copy, fix.patches)) fatalError(messages::kOpenArchiveFailed);
+    archive.adopt(openArchive(copy, STREAM_FLAG_READ_ONLY));
+    return archive;
+}
 
 std::optional<std::string> readWholeEntry(const ArchiveHandle& archive, const std::string& entryName) {
     if (!hasMapEntry(archive, entryName)) return std::nullopt;

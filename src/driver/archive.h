@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/read_back.h"
@@ -20,12 +21,17 @@ namespace w3x {
 class CStreamReader;
 
 // An open StormLib archive. Move-only; closing it (without compacting) is the
-// destructor's job unless closeMapArchive already did it.
+// destructor's job unless closeMapArchive already did it. An archive read
+// through a private copy (openMapArchiveReadOnly on a map whose MPQ header
+// needed setting right) deletes that copy once it is closed.
 class ArchiveHandle {
 public:
     ArchiveHandle() = default;
     explicit ArchiveHandle(void* handle) : handle_(handle) {}
-    ArchiveHandle(ArchiveHandle&& other) noexcept : handle_(other.release()) {}
+    ArchiveHandle(ArchiveHandle&& other) noexcept
+        : handle_(other.release()),
+          privateCopy_(std::exchange(other.privateCopy_, {})),
+          headerFieldsSet_(other.headerFieldsSet_) {}
     ArchiveHandle& operator=(ArchiveHandle&& other) noexcept;
     ArchiveHandle(const ArchiveHandle&) = delete;
     ArchiveHandle& operator=(const ArchiveHandle&) = delete;
@@ -34,8 +40,22 @@ public:
     void* get() const { return handle_; }
     void* release();
 
+    // The MPQ header's size, format version or archive size were not those
+    // of a format-0 archive of the file's length (archive_layout.h), and were
+    // set so in the copy StormLib reads.
+    bool headerFieldsSet() const { return headerFieldsSet_; }
+    void setHeaderFieldsSet(bool set) { headerFieldsSet_ = set; }
+    // Takes over an open StormLib handle (the handle holds none).
+    void adopt(void* handle) { handle_ = handle; }
+    // A temporary file of the archive's own, deleted with the handle.
+    void ownPrivateCopy(std::string path) { privateCopy_ = std::move(path); }
+
 private:
+    void close();
+
     void* handle_ = nullptr;
+    std::string privateCopy_;
+    bool headerFieldsSet_ = false;
 };
 
 // An open entry: a read handle (closed with SFileCloseFile) or the handle of
@@ -62,7 +82,10 @@ private:
 };
 
 // Opens the copy for reading and writing; stops the run with
-// "Ошибка при открытии карты!" when StormLib cannot.
+// "Ошибка при открытии карты!" when StormLib cannot. Before StormLib sees it,
+// the copy's MPQ header gets the fields the game reads it with, and a header
+// or table StormLib cannot take safely is refused with the same message
+// (archive_layout.h).
 ArchiveHandle openMapArchive(const std::string& path);
 
 bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
@@ -70,7 +93,9 @@ bool hasMapEntry(const ArchiveHandle& archive, const std::string& entryName);
 // Read-only access, for the report that looks at a map without converting it.
 // The archive is opened with StormLib's read-only stream, so nothing (not even
 // the archive's own bookkeeping) is ever written back; failing is the same
-// "Ошибка при открытии карты!" as for the copy.
+// "Ошибка при открытии карты!" as for the copy. A map whose MPQ header needs
+// the copy's fixes is read through a private copy in the system's temporary
+// folder that has them, deleted with the handle (and on an interruption).
 ArchiveHandle openMapArchiveReadOnly(const std::string& path);
 
 // The whole entry, or nothing when the archive has no such entry. An entry

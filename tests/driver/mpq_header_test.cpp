@@ -1,0 +1,292 @@
+// MPQ headers and tables as protectors leave them, through real runs. The
+// header fields that the game ignores (header size, format version, archive
+// size) are set in the run's copy, so a plain run, --full and --check go as
+// they go on the same map with a plain header, --check adding one line; a
+// header or table that StormLib cannot take safely is refused with the
+// tool's message before StormLib sees it, with any earlier converted copy
+// kept.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/archive_layout.h"
+#include "mapbuilder/manifest.h"
+#include "mapbuilder/mpq_builder.h"
+#include "support/end_to_end.h"
+
+namespace w3x::testing {
+namespace {
+
+const std::string kSamples = std::string(W3X126_SOURCE_DIR) + "/samples";
+const std::string kOpenFailed = "Ошибка при открытии карты!";
+const std::string kHeaderFinding =
+    "[СВЕДЕНИЯ] заголовок MPQ: размер заголовка, версия формата или размер архива не те, что у архива формата 0 "
+    "такой длины; запуск и --full поставят их такими в копии карты (игра эти поля не читает)";
+
+// The sample map of the 1.32 editor, with or without the 512-byte map header.
+std::string sampleMap(bool hm3w) {
+    Workspace ws;
+    mapbuilder::ArchiveOptions options;
+    options.hm3wHeader = hm3w;
+    ws.buildMap("m.w3x", mapbuilder::loadManifest(kSamples + "/sample132/manifest.txt").entries, options);
+    return ws.readFile("m.w3x");
+}
+
+std::size_t headerOffset(bool hm3w) { return hm3w ? 512 : 0; }
+
+void putU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+void putU16(std::string& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+std::uint32_t u32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+enum class Mode { Plain, Full, Check };
+
+std::vector<std::string> argumentsFor(Mode mode) {
+    switch (mode) {
+        case Mode::Plain: return {"m.w3x"};
+        case Mode::Full: return {"--full", "m.w3x"};
+        case Mode::Check: return {"--check", "m.w3x"};
+    }
+    return {};
+}
+
+std::string lastLine(const std::string& output) {
+    const std::size_t end = output.size() > 0 && output.back() == '\n' ? output.size() - 1 : output.size();
+    const std::size_t start = output.rfind('\n', end == 0 ? 0 : end - 1);
+    return output.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The output without the line of the header finding.
+std::string withoutHeaderFinding(const std::string& output) {
+    const std::string line = lines({kHeaderFinding});
+    std::string out = output;
+    if (const std::size_t at = out.find(line); at != std::string::npos) out.erase(at, line.size());
+    return out;
+}
+
+struct Outcome {
+    RunResult run;
+    std::map<std::string, std::string> copy;  // the converted copy's entries, when there is one
+    std::string copyBytes;
+};
+
+// Runs the tool on `map` as m.w3x in a fresh workspace with the sample
+// catalogues; the input must stay as it was.
+Outcome runOn(const std::string& map, Mode mode) {
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.writeFile("m.w3x", map);
+    // The system's temporary folder of the run: --check reads a map whose
+    // header needs fixing through a private copy there, gone afterwards.
+    std::filesystem::create_directory(ws.path("tmp"));
+    const char* const savedTemporary = std::getenv("TMPDIR");
+    const std::string saved = savedTemporary != nullptr ? savedTemporary : "";
+    ::setenv("TMPDIR", ws.path("tmp").c_str(), 1);
+    Outcome outcome;
+    outcome.run = runTool(ws, argumentsFor(mode));
+    if (savedTemporary != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(ws.path("tmp")))
+        << "a private copy was left in the temporary folder";
+    EXPECT_EQ(ws.readFile("m.w3x"), map) << "the input was written";
+    if (ws.exists("m_CONVERTED.w3x")) {
+        outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+        outcome.copyBytes = ws.readFile("m_CONVERTED.w3x");
+        if (mode == Mode::Full) {
+            // --check on --full's output finds the header as it should be.
+            const RunResult check = runTool(ws, {"--check", "m_CONVERTED.w3x"});
+            EXPECT_EQ(check.output.find(lines({kHeaderFinding})), std::string::npos);
+        }
+    }
+    for (const std::string& file : ws.files()) {
+        EXPECT_TRUE(file == "m.w3x" || file == "m_CONVERTED.w3x" || file == "tmp" ||
+                    file.rfind("TriggerData_JNGP_", 0) == 0)
+            << "left behind: " << file;
+    }
+    return outcome;
+}
+
+struct HeaderCase {
+    const char* name;
+    bool hm3w;
+    std::function<void(std::string& map, std::size_t header)> patch;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+const HeaderCase kHeaderCases[] = {
+    // Format 1 with its 44-byte header: StormLib 9.22 asserted on it.
+    {"Format1Size44", false,
+     [](std::string& map, std::size_t at) {
+         putU16(map, at + 12, 1);
+         putU32(map, at + 4, 44);
+     }},
+    {"HeaderSizeAllOnes", false, [](std::string& map, std::size_t at) { putU32(map, at + 4, 0xFFFFFFFF); }},
+    {"FormatVersion3", false, [](std::string& map, std::size_t at) { putU16(map, at + 12, 3); }},
+    {"ArchiveSizeZero", false, [](std::string& map, std::size_t at) { putU32(map, at + 8, 0); }},
+    {"Format1BehindMapHeader", true,
+     [](std::string& map, std::size_t at) {
+         putU16(map, at + 12, 1);
+         putU32(map, at + 4, 44);
+     }},
+};
+
+class ProtectedHeader : public ::testing::TestWithParam<std::tuple<HeaderCase, Mode>> {};
+
+TEST_P(ProtectedHeader, GoesAsThePlainHeaderDoes) {
+    const auto& [c, mode] = GetParam();
+    const std::string plain = sampleMap(c.hm3w);
+    std::string protectedMap = plain;
+    c.patch(protectedMap, headerOffset(c.hm3w));
+    ASSERT_NE(protectedMap, plain);
+
+    const Outcome expected = runOn(plain, mode);
+    const Outcome got = runOn(protectedMap, mode);
+    EXPECT_EQ(got.run.exitStatus, expected.run.exitStatus);
+    EXPECT_EQ(got.run.errors, "");
+    EXPECT_EQ(lastLine(got.run.output), lastLine(expected.run.output));
+    if (mode == Mode::Check) {
+        EXPECT_NE(got.run.output.find(lines({kHeaderFinding})), std::string::npos);
+        EXPECT_EQ(withoutHeaderFinding(got.run.output), expected.run.output);
+        EXPECT_EQ(expected.run.output.find(lines({kHeaderFinding})), std::string::npos);
+        return;
+    }
+    EXPECT_EQ(got.run.output, expected.run.output);
+    ASSERT_FALSE(expected.copy.empty());
+    // Every entry, with the bytes a run on the plain header gives it.
+    EXPECT_EQ(got.copy, expected.copy);
+    // The copy's header: that of a format-0 archive of its length (behind
+    // the map header --full writes, when the input had none).
+    const std::size_t at = mode == Mode::Full ? 512 : headerOffset(c.hm3w);
+    ASSERT_EQ(got.copyBytes.compare(at, 4, "MPQ\x1A"), 0);
+    EXPECT_EQ(u32(got.copyBytes, at + 4), 32u);
+    EXPECT_EQ(u32(got.copyBytes, at + 8), got.copyBytes.size() - at);
+    EXPECT_EQ(got.copyBytes[at + 12], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ProtectedHeader,
+                         ::testing::Combine(::testing::ValuesIn(kHeaderCases),
+                                            ::testing::Values(Mode::Plain, Mode::Full, Mode::Check)),
+                         [](const auto& info) {
+                             const Mode mode = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (mode == Mode::Plain ? "Plain" : mode == Mode::Full ? "Full" : "Check");
+                         });
+
+// Damage that StormLib cannot take safely: refused before it sees the map.
+
+// The decrypted table at the header's position and count fields.
+std::vector<std::uint32_t> table(const std::string& map, std::size_t header, ArchiveTable which) {
+    const std::size_t position = header + u32(map, header + (which == ArchiveTable::Hash ? 16 : 20));
+    const std::size_t entries = u32(map, header + (which == ArchiveTable::Hash ? 24 : 28));
+    return decryptArchiveTable(map.substr(position, 16 * entries), which);
+}
+void putTable(std::string& map, std::size_t header, ArchiveTable which, const std::vector<std::uint32_t>& values) {
+    const std::size_t position = header + u32(map, header + (which == ArchiveTable::Hash ? 16 : 20));
+    map.replace(position, 4 * values.size(), encryptArchiveTable(values, which));
+}
+
+// The first hash entry in use.
+std::size_t firstUsedHashEntry(const std::vector<std::uint32_t>& hashTable) {
+    for (std::size_t i = 0; i < hashTable.size() / 4; ++i) {
+        if (hashTable[4 * i + 3] < 0xFFFFFFFE) return i;
+    }
+    return 0;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(std::string& map, std::size_t header)> damage;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+const DamageCase kDamageCases[] = {
+    // A sector of 512 << 23 bytes is 0 in 32 bits: StormLib 9.22 divided by it.
+    {"SectorShift23", [](std::string& map, std::size_t at) { putU16(map, at + 14, 23); }},
+    {"HashTablePastTheEnd", [](std::string& map, std::size_t at) { putU32(map, at + 16, 0x7FFFFFF0); }},
+    {"HashTableEmpty", [](std::string& map, std::size_t at) { putU32(map, at + 24, 0); }},
+    {"BlockTableInsideTheHeader", [](std::string& map, std::size_t at) { putU32(map, at + 20, 8); }},
+    {"HashEntryPastTheBlockTable",
+     [](std::string& map, std::size_t at) {
+         std::vector<std::uint32_t> hashTable = table(map, at, ArchiveTable::Hash);
+         hashTable[4 * firstUsedHashEntry(hashTable) + 3] = u32(map, at + 28) + 5;
+         putTable(map, at, ArchiveTable::Hash, hashTable);
+     }},
+    {"BlockPastTheEnd",
+     [](std::string& map, std::size_t at) {
+         std::vector<std::uint32_t> blockTable = table(map, at, ArchiveTable::Block);
+         blockTable[0] = static_cast<std::uint32_t>(map.size());
+         putTable(map, at, ArchiveTable::Block, blockTable);
+     }},
+};
+
+class DamagedTables : public ::testing::TestWithParam<std::tuple<DamageCase, Mode>> {};
+
+TEST_P(DamagedTables, AreRefusedAndKeepTheEarlierCopy) {
+    const auto& [c, mode] = GetParam();
+    std::string map = sampleMap(true);
+    c.damage(map, headerOffset(true));
+    Workspace ws;
+    writeSampleCatalogues(ws);
+    ws.writeFile("m.w3x", map);
+    const std::string earlier = "the converted map of an earlier run";
+    ws.writeFile("m_CONVERTED.w3x", earlier);
+
+    const RunResult run = runTool(ws, argumentsFor(mode));
+    EXPECT_EQ(run.errors, "");
+    if (mode == Mode::Check) {
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.output, lines({kOpenFailed}));
+    } else {
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.output, failedTranscript(startLines(), kOpenFailed));
+    }
+    EXPECT_EQ(ws.readFile("m.w3x"), map);
+    EXPECT_EQ(ws.readFile("m_CONVERTED.w3x"), earlier);
+    EXPECT_EQ(ws.files(), (std::set<std::string>{"TriggerData_JNGP_26.txt", "TriggerData_JNGP_32.txt", "m.w3x",
+                                                 "m_CONVERTED.w3x"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedTables,
+                         ::testing::Combine(::testing::ValuesIn(kDamageCases),
+                                            ::testing::Values(Mode::Plain, Mode::Full, Mode::Check)),
+                         [](const auto& info) {
+                             const Mode mode = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (mode == Mode::Plain ? "Plain" : mode == Mode::Full ? "Full" : "Check");
+                         });
+
+// A block table that claims more entries than the file holds (the entries
+// past its end are never used) is cut to those there: the run goes on.
+TEST(OversizedBlockTable, IsCutInTheCopy) {
+    const std::string plain = sampleMap(true);
+    std::string map = plain;
+    const std::size_t at = headerOffset(true);
+    putU32(map, at + 28, u32(map, at + 28) + 1000);
+    const Outcome expected = runOn(plain, Mode::Plain);
+    const Outcome got = runOn(map, Mode::Plain);
+    EXPECT_EQ(got.run.output, expected.run.output);
+    EXPECT_EQ(got.copy, expected.copy);
+}
+
+}  // namespace
+}  // namespace w3x::testing
