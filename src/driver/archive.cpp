@@ -298,6 +298,24 @@ std::uint64_t mpqHeaderOffset(const ArchiveHandle& archive) {
     return offset;
 }
 
+std::size_t storeSingleUnitEntriesInSectors(ArchiveHandle& archive) {
+    std::size_t stored = 0;
+    for (const std::string& name : singleUnitEntryNames(archive)) {
+        MapEntryHandle fileHandle;
+        std::string content;
+        try {
+            openMapEntry(archive, name, fileHandle);
+            readMapEntry(fileHandle, name, content);
+        } catch (const FatalError&) {
+            // What StormLib cannot read stays as it was: nothing is lost.
+            continue;
+        }
+        replaceMapEntry(archive, fileHandle, name, content);
+        ++stored;
+    }
+    return stored;
+}
+
 void closeMapArchive(ArchiveHandle& archive) {
     // StormLib compacts only an archive all of whose entries it can name
     // (ERROR_UNKNOWN_FILE_NAMES otherwise, before it changes anything). When

@@ -170,6 +170,12 @@ void replaceMapEntry(ArchiveHandle& archive, MapEntryHandle& fileHandle, const s
 // or a multiple of 512 behind the bytes in front of it (a map header).
 std::uint64_t mpqHeaderOffset(const ArchiveHandle& archive);
 
+// Stores each named entry that the archive holds as a single unit again,
+// with the same bytes, as the pipeline stores entries (in zlib-compressed
+// sectors), so that 1.26 can read it (entry_names.h: singleUnitEntryNames).
+// An entry that does not read is left as it is. The number stored again.
+std::size_t storeSingleUnitEntriesInSectors(ArchiveHandle& archive);
+
 // Compacts and closes the archive; stops the run with "Не удалось закрыть карту"
 // when either fails. Compacting needs every entry's name: when StormLib lacks
 // some, the map is asked for them first (entry_names.h); an entry still

@@ -422,6 +422,17 @@ std::vector<std::string> modelEntryNames(const ArchiveHandle& archive) {
     return names;
 }
 
+std::vector<std::string> singleUnitEntryNames(const ArchiveHandle& archive) {
+    std::vector<std::string> names;
+    forEachListedEntry(archive, [&](const SFILE_FIND_DATA& found, bool named) {
+        const std::string_view name = found.cFileName;
+        const bool ownFile = name == kListFileEntry || name == kAttributesEntry || name == kSignatureEntry;
+        if (named && !ownFile && (found.dwFileFlags & MPQ_FILE_SINGLE_UNIT) != 0) names.emplace_back(name);
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::size_t unnamedEntryCount(const ArchiveHandle& archive) {
     std::size_t unnamed = 0;
     forEachListedEntry(archive, [&](const SFILE_FIND_DATA&, bool named) {

@@ -73,6 +73,14 @@ std::vector<std::string> mapEntryNames(const ArchiveHandle& archive);
 // mapEntryNames finds. A model nothing in the map names is not found.
 std::vector<std::string> modelEntryNames(const ArchiveHandle& archive);
 
+// The named entries that the archive stores as a single unit
+// (MPQ_FILE_SINGLE_UNIT: one compressed piece, not sectors). Warcraft III's
+// Storm reads no such entry of a map: it takes every entry for one stored in
+// sectors, and StormLib does the same once a map header stands in front of
+// the archive. The archive's own files, which StormLib writes anew on
+// closing, are not among them.
+std::vector<std::string> singleUnitEntryNames(const ArchiveHandle& archive);
+
 // How many of the archive's entries StormLib knows no name of.
 std::size_t unnamedEntryCount(const ArchiveHandle& archive);
 

@@ -31,6 +31,10 @@ inline constexpr auto kCloseFailed = encode(u8"Не удалось закрыт�
 // find; the count goes between the two parts.
 inline constexpr auto kEntriesUnnamed = encode(u8"Не найдены имена файлов карты: ");
 inline constexpr auto kEntriesUnnamedKept = encode(u8". Все файлы сохранены, карта записана без сжатия");
+// --full: the entries stored as a single unit, which 1.26 cannot read, stored
+// again in sectors; the count follows.
+inline constexpr auto kSingleUnitEntriesStored =
+    encode(u8"Файлы, сохранённые одним куском (1.26 такие не читает), записаны по секторам: ");
 // --full: the map header (map_header.h) in front of the compacted archive.
 inline constexpr auto kMapHeaderWriteFailed = encode(u8"Не удалось записать заголовок карты");
 

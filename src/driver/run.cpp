@@ -208,6 +208,11 @@ void convertMap(const Options& options, const std::string* checkArguments = null
         std::optional<MapHeader> header;
         std::uint64_t archiveOffset = 0;
         if (full) {
+            // 1.26 reads no entry stored as a single unit; neither does
+            // StormLib once the map header is in front.
+            if (const std::size_t stored = storeSingleUnitEntriesInSectors(archive); stored > 0) {
+                printLine(std::string(messages::kSingleUnitEntriesStored.view()) + std::to_string(stored));
+            }
             header = full->mapHeader(archive);
             archiveOffset = mpqHeaderOffset(archive);
         }

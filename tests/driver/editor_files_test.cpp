@@ -3,6 +3,7 @@
 // header that --full writes: a plain run, --full, and --check before and
 // after --full, on the real binary.
 
+#include <StormLib.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -187,6 +188,39 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"StringMissing", "STRING 2\r\n{\r\nMapper\r\n}\r\n", true, "TRIGSTR_001"},
         HeaderCase{"NoStringTable", std::nullopt, false, "TRIGSTR_001"}),
     [](const auto& info) { return info.param.name; });
+
+
+// An import stored as a single unit: Warcraft III's Storm reads none in a map,
+// and StormLib none behind the map header --full writes. --full stores it
+// again in sectors, with its bytes; a plain run leaves it as it is.
+TEST(SingleUnitEntries, AreStoredInSectorsByFull) {
+    const std::string name = "war3mapImported\\one.blp";
+    const std::string bytes = "BLP1" + std::string(5000, 'b');
+    struct Mode {
+        std::vector<std::string> options;
+        bool storedAgain;
+    };
+    for (const Mode& mode : {Mode{{}, false}, Mode{{"--full"}, true}}) {
+        SCOPED_TRACE(mode.storedAgain ? "--full" : "plain");
+        Workspace ws;
+        ws.writeCatalogues(minimalCatalogue(), minimalCatalogue());
+        std::vector<mapbuilder::ArchiveEntry> entries = minimalMapEntries();
+        entries.push_back({name, bytes, MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT});
+        ws.buildMap("m.w3x", entries);
+        std::vector<std::string> args = mode.options;
+        args.insert(args.end(), {"--no-pause", "m.w3x"});
+        const RunResult run = runTool(ws, args);
+        ASSERT_EQ(lastLine(run.output), win1251("Завершено!")) << run.output;
+        const std::string line =
+            win1251("Файлы, сохранённые одним куском (1.26 такие не читает), записаны по секторам: 1");
+        EXPECT_EQ(contains(run.output, line + "\n"), mode.storedAgain);
+        const std::map<std::string, std::string> copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+        ASSERT_TRUE(copy.count(name));
+        EXPECT_TRUE(copy.at(name) == bytes);
+        const mapbuilder::EntryInfo info = mapbuilder::entryInfo(ws.path("m_CONVERTED.w3x"), name);
+        EXPECT_EQ((info.flags & MPQ_FILE_SINGLE_UNIT) != 0, !mode.storedAgain);
+    }
+}
 
 }  // namespace
 }  // namespace w3x::testing
