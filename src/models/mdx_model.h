@@ -3,7 +3,7 @@
 // Imported models (.mdx): the game reads a model of version 800 only; the
 // exporters of the 1.30-1.32 games write 900 and 1000. The layouts below are
 // the public descriptions of the format, checked on the imported models of
-// real maps (the notes in /work/shared/formats/mdx-versions.md).
+// real maps of the 1.32 to 2.0 editors.
 //
 // The file: "MDLX", then chunks back to back, each a 4-character tag, a
 // uint32 size (the bytes of the body that follows) and the body. Little-
