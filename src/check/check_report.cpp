@@ -180,7 +180,7 @@ void triggerLayoutFinding(std::string_view entry, const FileVersion& file, Findi
     } else if (verdict == FileVerdict::ReadBy126) {
         out.add(FindingTag::Fine,
                 fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})}));
-    } else if (isNewerLayoutMarker(TriggerLayouts::WithNewerEditors, file.version)) {
+    } else if (isNewerLayoutMarker(Conversion::Full, file.version)) {
         out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown,
                                           {entry, versionText(file.version) + "/" + versionText(file.subVersion)}));
     } else {

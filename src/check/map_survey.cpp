@@ -85,7 +85,7 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
         return;
     }
     stream.rewindTo(0);
-    const MapInfo read = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const MapInfo read = parseMapInfo(stream, Conversion::Full);
     info.file = {true, read.formatVersion, 0, verdict};
     info.editorVersion = read.editorVersion;
     info.gameVersion = read.gameVersion;
@@ -131,7 +131,7 @@ std::vector<DisabledEntry> notesIn(std::string_view bytes) {
 // The trigger files are read in every layout that either conversion takes:
 // the classic ones, the tree of the 1.31.1+ editors (marker 0x80000004) and
 // 1.31.0's (marker 0x80000001), which only the full conversion takes.
-constexpr TriggerLayouts kSurveyedLayouts = TriggerLayouts::WithNewerEditors;
+constexpr Conversion kSurveyedLayouts = Conversion::Full;
 
 FileVersion triggerFileOf(const std::string& bytes) {
     CStreamReader header = headerOf(bytes);
@@ -270,7 +270,7 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
 // reader's checks.
 void readUnitObjects(std::string bytes) {
     CStreamReader stream(std::move(bytes));
-    readObjectDataFile(stream, ObjectDataKind::Units, ObjectDataReader::PlainRun);
+    readObjectDataFile(stream, ObjectDataKind::Units, Conversion::Plain);
 }
 
 // Each object data file with its skin file, as the full conversion takes
@@ -305,7 +305,7 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
                 break;
             case ObjectDataStep::ConvertToFormat2: {
                 const bool taken = skinFile.present ? skinFile.verdict == FileVerdict::ConvertedByFull
-                                                    : objectDataFullReaderTakes(mainFile.version);
+                                                    : objectDataReaderTakes(mainFile.version, Conversion::Full);
                 if (!taken) break;
                 // What the plain run's reader gets then is this written as
                 // format 2, which it reads whatever the files held.

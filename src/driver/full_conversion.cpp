@@ -57,7 +57,7 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
     const std::optional<std::string> info = readWholeEntry(archive, std::string(kMapInfoEntry));
     if (!info) fatalError(messages::kMapHeaderWriteFailed);
     CStreamReader stream(*info);
-    const MapInfo converted = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const MapInfo converted = parseMapInfo(stream, Conversion::Full);
     const std::optional<std::string> table = readWholeEntry(archive, std::string(kStringTableEntry));
     MapHeader header;
     // A reference to a string the table lacks stays as it is: the map list
@@ -75,10 +75,10 @@ EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
         case MapFileKind::MapInformation:
             return convertMapInfoWithNewerEditors;
         case MapFileKind::Triggers:
-            return [](CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::WithNewerEditors); };
+            return [](CStreamReader& stream) { convertTriggersAccepting(stream, Conversion::Full); };
         case MapFileKind::CustomTextTriggers:
             return [](CStreamReader& stream) {
-                convertCustomTextTriggersAccepting(stream, TriggerLayouts::WithNewerEditors);
+                convertCustomTextTriggersAccepting(stream, Conversion::Full);
             };
         default:
             return [kind](CStreamReader& stream) { convertMapFile(kind, stream); };

@@ -120,11 +120,11 @@ void printVersion() {
 // anything in the map changes: format 3 a plain run, formats no editor wrote
 // every run (objects/object_data.h). A file too short to state a format is
 // its converter's to refuse.
-std::vector<EntryStartCheck> objectDataFormatChecks(bool full) {
+std::vector<EntryStartCheck> objectDataFormatChecks(Conversion conversion) {
     std::vector<EntryStartCheck> checks;
     for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
         checks.push_back({std::string(pair.mainEntry), CStreamReader::kIntBytes,
-                          [full](CStreamReader& start) { requireObjectDataFormat(start.readInt(), full); }});
+                          [conversion](CStreamReader& start) { requireObjectDataFormat(start.readInt(), conversion); }});
     }
     return checks;
 }
@@ -195,7 +195,7 @@ void convertMap(const Options& options, const std::string* checkArguments = null
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
-        checkEntryStarts(archive, objectDataFormatChecks(options.full));
+        checkEntryStarts(archive, objectDataFormatChecks(options.conversion()));
         // The full conversion looks at the map before the plain entries
         // change it; its steps follow from what it finds.
         std::optional<FullConversion> full;
