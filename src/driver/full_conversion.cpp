@@ -70,46 +70,25 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
     return header;
 }
 
-EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
-    switch (kind) {
-        case MapFileKind::MapInformation:
-            return convertMapInfoWithNewerEditors;
-        case MapFileKind::Triggers:
-            return [](CStreamReader& stream) { convertTriggersAccepting(stream, Conversion::Full); };
-        case MapFileKind::CustomTextTriggers:
-            return [](CStreamReader& stream) {
-                convertCustomTextTriggersAccepting(stream, Conversion::Full);
-            };
-        default:
-            return [kind](CStreamReader& stream) { convertMapFile(kind, stream); };
-    }
-}
-
-std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) const {
-    const std::size_t index = objectDataKindIndex(kind);
-    const ObjectDataEntryPair& pair = kObjectDataEntryPairs[index];
+std::optional<EntryStep> FullConversion::objectDataStep(const MapFileRow& row) const {
+    const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
     // The survey read the map before any step: what it found of these two
     // entries is what the archive holds when the walk reaches this step.
     const FileVersion& main = survey_.objectData[index];
-    EntryStep step;
-    step.entry = std::string(pair.mainEntry);
     switch (objectDataStepFor(main.present, main.version, survey_.skinObjectData[index].present)) {
         case ObjectDataStep::LeaveAsIs:
             return std::nullopt;
-        case ObjectDataStep::StopLoneSkinFile:
+        case ObjectDataStep::StopLoneSkinFile: {
+            EntryStep step;
+            step.entry = std::string(row.entry);
             step.refuse = stopForLoneSkinFile;
             return step;
+        }
         case ObjectDataStep::ConvertToFormat2:
             break;
     }
-    step.convert = [kind](CStreamReader& stream, const std::string* skin) {
-        convertObjectDataToFormat2(stream, skin, kind);
-    };
-    // Format 2 alone converts to itself: the read-back takes no skin file.
-    step.readBack = readBackBy([kind](CStreamReader& stream) { convertObjectDataToFormat2(stream, nullptr, kind); });
     // 1.26 has no skin files; what they held is in the object data file then.
-    step.mergedEntry = std::string(pair.skinEntry);
-    return step;
+    return mergeStep(row);
 }
 
 std::optional<EntryStep> FullConversion::terrainStep() const {

@@ -25,7 +25,7 @@
 #include "check/full_summary.h"
 #include "check/map_survey.h"
 #include "driver/archive.h"
-#include "driver/map_file_kind.h"
+#include "driver/map_files.h"
 #include "driver/map_header.h"
 #include "objects/object_data.h"
 
@@ -37,11 +37,6 @@ public:
     // are loaded by then.
     FullConversion(const ArchiveHandle& archive, const std::string& mapPath);
 
-    // The converter a file of the plain run gets here: the map information
-    // and trigger files of the 1.31.0 and 2.0 editors are read in their own
-    // layouts; the others as in a plain run.
-    EntryConverter plainEntryConverter(MapFileKind kind) const;
-
     // The line the walk prints in place of the step of `entry` when it is a
     // file only the editor reads that the survey found missing or no file
     // of its kind (map_survey.h, editorFiles): the file is left as it is.
@@ -50,12 +45,12 @@ public:
 
     // The steps of the full conversion's own, each when the survey found the
     // archive holding its file in a version that needs it; nothing when it
-    // does not. The object data file of `kind` of format 3, or one with a
+    // does not. The object data file of `row` of format 3, or one with a
     // skin file, is brought to format 2 with the skin file merged in (a skin
     // file without its object data file stops the run there). The unit
     // object data's step comes before the plain run's own; the others follow
     // the plain entries.
-    std::optional<EntryStep> objectDataStep(ObjectDataKind kind) const;
+    std::optional<EntryStep> objectDataStep(const MapFileRow& row) const;
     // A terrain of version 12 becomes version 11.
     std::optional<EntryStep> terrainStep() const;
     // The sound list, when the archive holds one, at the version 1.26 reads.

@@ -227,17 +227,7 @@ FileVerdict objectDataVerdict(std::int32_t format) {
 }
 
 void requireObjectDataFormat(std::int32_t format, Conversion conversion) {
-    switch (objectDataVerdict(format)) {
-        case FileVerdict::ReadBy126:
-        case FileVerdict::ConvertedByRun:
-            return;
-        case FileVerdict::ConvertedByFull:
-            if (conversion == Conversion::Full) return;
-            fatalError(messages::kMapTooNew);
-        case FileVerdict::TakenByNeither:
-            break;
-    }
-    corruptMapError();
+    requireConversionTakes(objectDataVerdict(format), conversion);
 }
 
 ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool skinPresent) {
