@@ -444,6 +444,49 @@ MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     return survey;
 }
 
+const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind) {
+    const auto objectData = [&survey](ObjectDataKind objects) -> const FileVersion* {
+        const std::size_t index = objectDataKindIndex(objects);
+        return index < survey.objectData.size() ? &survey.objectData[index] : nullptr;
+    };
+    switch (kind) {
+        case MapFileKind::MapInformation:
+            return &survey.mapInfo.file;
+        case MapFileKind::Triggers:
+            return &survey.triggers.triggers;
+        case MapFileKind::CustomTextTriggers:
+            return &survey.triggers.customText;
+        case MapFileKind::Units:
+            return &survey.units.file;
+        case MapFileKind::Doodads:
+            return &survey.doodads;
+        case MapFileKind::Cameras:
+            return &survey.cameras;
+        case MapFileKind::UnitObjects:
+            return objectData(ObjectDataKind::Units);
+        case MapFileKind::ItemObjects:
+            return objectData(ObjectDataKind::Items);
+        case MapFileKind::DestructableObjects:
+            return objectData(ObjectDataKind::Destructables);
+        case MapFileKind::DoodadObjects:
+            return objectData(ObjectDataKind::Doodads);
+        case MapFileKind::AbilityObjects:
+            return objectData(ObjectDataKind::Abilities);
+        case MapFileKind::BuffObjects:
+            return objectData(ObjectDataKind::Buffs);
+        case MapFileKind::UpgradeObjects:
+            return objectData(ObjectDataKind::Upgrades);
+        case MapFileKind::Terrain:
+            return &survey.terrain.file;
+        case MapFileKind::SoundList:
+            return &survey.sounds.file;
+        case MapFileKind::Script:
+        case MapFileKind::Models:
+            break;
+    }
+    return nullptr;
+}
+
 std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
     std::vector<EditorFile> files = {
         {kTriggersEntry, &survey.triggers.triggers, EditorFileState::OfItsKind, true, true},

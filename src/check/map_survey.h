@@ -34,6 +34,7 @@
 
 #include "driver/archive.h"
 #include "driver/file_verdict.h"
+#include "driver/map_file_kind.h"
 #include "mapinfo/map_info.h"
 #include "models/mdx_model.h"
 #include "script/script_rewrite.h"
@@ -179,6 +180,11 @@ struct MapSurvey {
     // only: the survey of the entries alone finds none).
     std::vector<ModelSurvey> models;
 };
+
+// What the survey found of the file of `kind` (driver/map_files.h): its
+// version and verdict; nullptr for the kinds it keeps no FileVersion of (the
+// script, the models, whose entries are several).
+const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind);
 
 // The files that only the editor reads: war3map.wtg, war3map.wct,
 // war3mapUnits.doo, war3map.w3c and war3map.w3s. Maps that have gone through

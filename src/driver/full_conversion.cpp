@@ -14,10 +14,6 @@
 #include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "script/script_rewrite.h"
-#include "sounds/sounds.h"
-#include "terrain/terrain.h"
-#include "triggers/custom_text.h"
-#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -70,7 +66,7 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
     return header;
 }
 
-std::optional<EntryStep> FullConversion::objectDataStep(const MapFileRow& row) const {
+std::optional<EntryStep> FullConversion::mergeStepOf(const MapFileRow& row) const {
     const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
     // The survey read the map before any step: what it found of these two
     // entries is what the archive holds when the walk reaches this step.
@@ -91,25 +87,6 @@ std::optional<EntryStep> FullConversion::objectDataStep(const MapFileRow& row) c
     return mergeStep(row);
 }
 
-std::optional<EntryStep> FullConversion::terrainStep() const {
-    if (survey_.terrain.file.verdict != FileVerdict::ConvertedByFull) return std::nullopt;
-    EntryStep step;
-    step.entry = std::string(kTerrainEntry);
-    step.convert = withoutMergedEntry(convertTerrain);
-    step.readBack = readBackBy(convertTerrain);
-    return step;
-}
-
-EntryStep FullConversion::soundListStep() const {
-    EntryStep step;
-    step.entry = std::string(kSoundListEntry);
-    step.presence = EntryStep::Presence::WhenPresent;
-    step.leftAsIs = leftAsIsLine(kSoundListEntry);
-    step.convert = withoutMergedEntry(convertSounds);
-    step.readBack = readBackBy(convertSounds);
-    return step;
-}
-
 std::optional<EntryStep> FullConversion::scriptStep() {
     // A Lua map has no JASS script to rewrite; the summary says so.
     if (hasLuaScript(survey_) || survey_.script.jassEntry.empty()) return std::nullopt;
@@ -125,17 +102,33 @@ std::optional<EntryStep> FullConversion::scriptStep() {
     return step;
 }
 
-std::vector<EntryStep> FullConversion::modelSteps() const {
+std::vector<EntryStep> FullConversion::stepsOf(const MapFileRow& row) {
     std::vector<EntryStep> steps;
-    for (const ModelSurvey& model : survey_.models) {
-        if (model.version <= kModelVersion800 || model.examination.conversion.outcome != ModelConversion::Written800) {
-            continue;
+    const auto add = [&steps](std::optional<EntryStep> step) {
+        if (step) steps.push_back(std::move(*step));
+    };
+    if (row.merge != nullptr) add(mergeStepOf(row));
+    if (row.kind == MapFileKind::Script) add(scriptStep());
+    if (row.full == nullptr) return steps;
+    if (row.entriesOf != nullptr) {
+        // The survey read every model: a model it found the converter leaving
+        // as it is (version 800, or one it does not read) gets no step.
+        for (const ModelSurvey& model : survey_.models) {
+            if (model.verdict != FileVerdict::ConvertedByFull ||
+                model.examination.conversion.outcome != ModelConversion::Written800) {
+                continue;
+            }
+            steps.push_back(converterStep(row, Conversion::Full, model.entry));
         }
-        EntryStep& step = steps.emplace_back();
-        step.entry = model.entry;
-        step.convert = withoutMergedEntry([](CStreamReader& stream) { convertModel(stream); });
-        step.readBack = readBackBy(rewriteVersion800Model);
+        return steps;
     }
+    if (row.fullOnlyIfConvertedByFull) {
+        const FileVersion* file = surveyedFile(survey_, row.kind);
+        if (file == nullptr || file->verdict != FileVerdict::ConvertedByFull) return steps;
+    }
+    EntryStep& step = steps.emplace_back(converterStep(row, Conversion::Full, std::string(row.entry)));
+    // A file only the editor reads that --full leaves as it is.
+    if (row.editorOnly) step.leftAsIs = leftAsIsLine(row.entry);
     return steps;
 }
 

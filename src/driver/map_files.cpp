@@ -145,6 +145,13 @@ constexpr Row row(MapFileKind kind, std::string_view entry, Presence presence, b
     return made;
 }
 
+constexpr Row terrainRow() {
+    Row made = row(MapFileKind::Terrain, kTerrainEntry, Presence::WhenPresent, false, oneVersion<terrainVersion>,
+                   byVersion<terrainVerdict>, nullptr, convertTerrain, convertTerrain);
+    made.fullOnlyIfConvertedByFull = true;
+    return made;
+}
+
 constexpr Row scriptRow() {
     // The rewrite needs what the survey found of the map's players, and
     // reports what it changed: the full conversion makes its step itself.
@@ -161,6 +168,7 @@ constexpr Row modelRow() {
     // convertModel leaves a model it does not write as version 800 as it is;
     // the full conversion takes the step only for one it writes.
     made.full = [](CStreamReader& stream) { convertModel(stream); };
+    made.fullOnlyIfConvertedByFull = true;
     made.readBack = rewriteVersion800Model;
     return made;
 }
@@ -189,8 +197,7 @@ constexpr std::array<MapFileRow, kMapFileKindCount> kRows{{
     objectDataRow<ObjectDataKind::Upgrades>(MapFileKind::UpgradeObjects),
     // Only a version 12 terrain, which the full conversion writes as version
     // 11, is converted; 1.26 reads the others as they are.
-    row(MapFileKind::Terrain, kTerrainEntry, Presence::WhenPresent, false, oneVersion<terrainVersion>,
-        byVersion<terrainVerdict>, nullptr, convertTerrain, convertTerrain),
+    terrainRow(),
     row(MapFileKind::SoundList, kSoundListEntry, Presence::WhenPresent, true, oneVersion<soundListVersion>,
         byVersion<soundListVerdict>, nullptr, convertSounds, convertSounds),
     scriptRow(),

@@ -70,6 +70,11 @@ struct MapFileRow {
     FileVerdict (*verdict)(const FileHeaderVersion& file, const MapVersionsOfFile& map) = nullptr;
     Converter plain = nullptr;  // nullptr: the plain run leaves it
     Converter full = nullptr;   // nullptr: the full conversion has no step of its own for it
+    // The full conversion takes its step only for a file whose verdict is
+    // ConvertedByFull (a terrain of version 12, a model of version 900 or
+    // 1000); 1.26 reads the others as they are. Otherwise it takes it
+    // whenever the archive holds the file.
+    bool fullOnlyIfConvertedByFull = false;
     // The file merged into it by the full conversion (the skin file of an
     // object data file), the converter that merges it and the read-back of
     // what that converter writes. Empty: none.

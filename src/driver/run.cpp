@@ -112,35 +112,19 @@ void printVersion() {
 // (map_files.h): the map information reader publishes the versions that the
 // others consult, and the custom text converter walks the triggers that the
 // trigger converter read. The plain run takes the rows with a converter of
-// its own; a full conversion gives three of them readers of its own, brings
-// the unit object data to format 2 (merging its skin file in) before the
-// plain run's converter takes it, and adds its steps after them.
+// its own; a full conversion takes each row's steps as its survey decides
+// (FullConversion::stepsOf): three of the plain run's files with readers of
+// its own, the unit object data brought to format 2 (its skin file merged in)
+// before the plain run's converter takes it, and its own files after them.
 std::vector<EntryStep> runSteps(FullConversion* full) {
     std::vector<EntryStep> steps;
-    const auto fullStep = [&](std::optional<EntryStep> step) {
-        if (step) steps.push_back(std::move(*step));
-    };
     for (const MapFileRow& row : mapFileRows()) {
-        if (row.plain == nullptr) continue;
-        if (full == nullptr) {
+        if (full != nullptr) {
+            for (EntryStep& step : full->stepsOf(row)) steps.push_back(std::move(step));
+        } else if (row.plain != nullptr) {
             steps.push_back(converterStep(row, Conversion::Plain, std::string(row.entry)));
-            continue;
         }
-        if (row.merge != nullptr) fullStep(full->objectDataStep(row));
-        // Under a full conversion written in the same layout as in a plain
-        // run, and read back alike.
-        EntryStep& step = steps.emplace_back(converterStep(row, Conversion::Full, std::string(row.entry)));
-        // A file only the editor reads that --full leaves as it is.
-        step.leftAsIs = full->leftAsIsLine(row.entry);
     }
-    if (full == nullptr) return steps;
-    for (const MapFileRow& row : mapFileRows()) {
-        if (row.plain == nullptr && row.merge != nullptr) fullStep(full->objectDataStep(row));
-    }
-    fullStep(full->terrainStep());
-    fullStep(full->soundListStep());
-    fullStep(full->scriptStep());
-    for (EntryStep& step : full->modelSteps()) steps.push_back(std::move(step));
     return steps;
 }
 
