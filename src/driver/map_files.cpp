@@ -83,6 +83,14 @@ FileVerdict modelFileVerdict(const FileHeaderVersion& file, const MapVersionsOfF
     return modelVerdict(static_cast<std::uint32_t>(file.version));
 }
 
+// The readers' checks of the files the survey reports nothing of but their
+// versions (map_files.h, readerChecks).
+void doodadChecks(CStreamReader& stream, const MapVersionsOfFile& map) { parseDoodads(stream, map.game); }
+void cameraChecks(CStreamReader& stream, const MapVersionsOfFile& map) { parseCameras(stream, map.game); }
+void unitObjectChecks(CStreamReader& stream, const MapVersionsOfFile&) {
+    readObjectDataFile(stream, ObjectDataKind::Units, Conversion::Plain);
+}
+
 // The full conversion's readers of the trigger files, which also take
 // 1.31.0's layouts.
 void convertTriggersOfFull(CStreamReader& stream) { convertTriggersAccepting(stream, Conversion::Full); }
@@ -145,6 +153,11 @@ constexpr Row row(MapFileKind kind, std::string_view entry, Presence presence, b
     return made;
 }
 
+constexpr Row withReaderChecks(Row made, void (*checks)(CStreamReader&, const MapVersionsOfFile&)) {
+    made.readerChecks = checks;
+    return made;
+}
+
 constexpr Row terrainRow() {
     Row made = row(MapFileKind::Terrain, kTerrainEntry, Presence::WhenPresent, false, oneVersion<terrainVersion>,
                    byVersion<terrainVerdict>, nullptr, convertTerrain, convertTerrain);
@@ -184,11 +197,17 @@ constexpr std::array<MapFileRow, kMapFileKindCount> kRows{{
         customTextFileVerdict, convertCustomTextTriggers, convertCustomTextOfFull, convertCustomTextTriggers),
     row(MapFileKind::Units, kUnitsEntry, Presence::Required, true, placementHeader, placementFileVerdict<true>,
         convertUnits, convertUnits, convertUnits),
-    row(MapFileKind::Doodads, kDoodadsEntry, Presence::Required, false, placementHeader, placementFileVerdict<false>,
-        convertDoodads, convertDoodads, convertDoodads),
-    row(MapFileKind::Cameras, kCamerasEntry, Presence::WhenPresent, true, oneVersion<camerasFileVersion>,
-        camerasFileVerdict, convertCameras, convertCameras, convertCameras),
-    objectDataRow<ObjectDataKind::Units>(MapFileKind::UnitObjects, convertUnitObjectData),
+    withReaderChecks(row(MapFileKind::Doodads, kDoodadsEntry, Presence::Required, false, placementHeader,
+                         placementFileVerdict<false>, convertDoodads, convertDoodads, convertDoodads),
+                     doodadChecks),
+    withReaderChecks(row(MapFileKind::Cameras, kCamerasEntry, Presence::WhenPresent, true,
+                         oneVersion<camerasFileVersion>, camerasFileVerdict, convertCameras, convertCameras,
+                         convertCameras),
+                     cameraChecks),
+    // The plain run's converter checks the unit object data of formats 1
+    // and 2, which the full conversion does not merge.
+    withReaderChecks(objectDataRow<ObjectDataKind::Units>(MapFileKind::UnitObjects, convertUnitObjectData),
+                     unitObjectChecks),
     objectDataRow<ObjectDataKind::Items>(MapFileKind::ItemObjects),
     objectDataRow<ObjectDataKind::Destructables>(MapFileKind::DestructableObjects),
     objectDataRow<ObjectDataKind::Doodads>(MapFileKind::DoodadObjects),

@@ -84,6 +84,12 @@ struct MapFileRow {
     // Run on the converters' output to read it back; nullptr: stored
     // unchecked (the script is text for the game to compile).
     Converter readBack = nullptr;
+    // The file's reader run for its checks alone, keeping nothing of what it
+    // read: how the survey finds a file of a version the run takes that the
+    // run would stop on (or, for a file only the editor reads, the reader's
+    // message its finding gives), for the files whose contents it reports
+    // nothing of. nullptr: the survey reads the file for what it reports.
+    void (*readerChecks)(CStreamReader& stream, const MapVersionsOfFile& map) = nullptr;
     // The run looks at the file's version before its first step, and stops
     // on one its conversion does not take (requireConversionTakes) before
     // anything in the map changes: a file whose reader, given another
