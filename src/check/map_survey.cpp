@@ -457,13 +457,15 @@ const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind) {
 }
 
 std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
-    std::vector<EditorFile> files = {
-        {kTriggersEntry, &survey.triggers.triggers, EditorFileState::OfItsKind, true, true},
-        {kCustomTextEntry, &survey.triggers.customText, EditorFileState::OfItsKind, true, true},
-        {kUnitsEntry, &survey.units.file, EditorFileState::OfItsKind, true, true},
-        {kCamerasEntry, &survey.cameras, EditorFileState::OfItsKind, false, true},
-        {kSoundListEntry, &survey.sounds.file, EditorFileState::OfItsKind, false, false},
-    };
+    // The rows of the files only the editor reads: a plain run converts
+    // those with a plain converter, and needs those it may not lack.
+    std::vector<EditorFile> files;
+    for (const MapFileRow& row : mapFileRows()) {
+        if (!row.editorOnly) continue;
+        const bool converted = row.plain != nullptr;
+        files.push_back({row.entry, surveyedFile(survey, row.kind), EditorFileState::OfItsKind,
+                         converted && row.presence == MapFileRow::Presence::Required, converted});
+    }
     for (EditorFile& editorFile : files) {
         const FileVersion& file = *editorFile.file;
         if (!file.present) {

@@ -217,7 +217,8 @@ struct EditorFile {
     bool convertedByPlainRun = false;
 };
 
-// The five, in the order of the run's steps, each with its state.
+// The five (the rows of the table of map files marked editorOnly), in the
+// order of the run's steps, each with its state.
 std::vector<EditorFile> editorFiles(const MapSurvey& survey);
 
 // A plain run stops on this file: one it needs is missing, or one it
