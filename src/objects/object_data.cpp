@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "driver/fatal_error.h"
-#include "driver/messages.h"
 #include "driver/record_checks.h"
 #include "driver/value_sizes.h"
 
@@ -62,7 +61,7 @@ namespace {
 // Read in another format's layout, a file would lose its objects.
 void requireReaderFormat(std::int32_t formatVersion, Conversion reader) {
     if (reader == Conversion::Plain) {
-        requireObjectDataFormat(formatVersion, Conversion::Plain);
+        requireConversionTakes(objectDataVerdict(formatVersion), Conversion::Plain);
     } else if (!objectDataReaderTakes(formatVersion, Conversion::Full)) {
         corruptMapError();
     }
@@ -224,10 +223,6 @@ FileVerdict objectDataVerdict(std::int32_t format) {
     if (format == kObjectDataFormat1 || format == kObjectDataFormat2) return FileVerdict::ReadBy126;
     if (format == kObjectDataFormat3) return FileVerdict::ConvertedByFull;
     return FileVerdict::TakenByNeither;
-}
-
-void requireObjectDataFormat(std::int32_t format, Conversion conversion) {
-    requireConversionTakes(objectDataVerdict(format), conversion);
 }
 
 ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool skinPresent) {

@@ -139,11 +139,6 @@ FileVerdict skinObjectDataVerdict(std::int32_t mainFormat, std::int32_t skinForm
 // it.
 inline constexpr std::string_view kSkinTextEntry = "war3mapSkin.txt";
 
-// Stops a run of `conversion` on a file of `format` as objectDataVerdict
-// says, before it changes anything in the map, or returns when the file is
-// taken.
-void requireObjectDataFormat(std::int32_t format, Conversion conversion);
-
 // What the full conversion does with one kind, from what the archive holds:
 // whether the object data file is there and the format its first int32
 // states, and whether the skin file is there.
@@ -209,7 +204,7 @@ struct ObjectDataFile {
 // Reads a file of `kind` as the reader of `reader` takes it. The two readers
 // of the layout take different formats and value types. The plain run's
 // (war3map.w3u only): formats 1 and 2 (format 3 and any other stop the run,
-// as requireObjectDataFormat says for a plain run); a value type other than
+// as objectDataVerdict says for a plain run: requireConversionTakes); a value type other than
 // 0 to 3 is a modification without a value. The full conversion's, for the
 // main and the skin files of every kind: formats 2 and 3, any other format
 // stops the run with the general message, and so does a value type other
