@@ -111,13 +111,12 @@ std::vector<EntryStep> FullConversion::stepsOf(const MapFileRow& row) {
     if (row.kind == MapFileKind::Script) add(scriptStep());
     if (row.full == nullptr) return steps;
     if (row.entriesOf != nullptr) {
-        // The survey read every model: a model it found the converter leaving
-        // as it is (version 800, or one it does not read) gets no step.
+        // The survey read every model: one of version 800, or one it found
+        // the converter leaving as it is (a model it does not read), gets no
+        // step.
         for (const ModelSurvey& model : survey_.models) {
-            if (model.verdict != FileVerdict::ConvertedByFull ||
-                model.examination.conversion.outcome != ModelConversion::Written800) {
-                continue;
-            }
+            if (row.fullOnlyIfConvertedByFull && model.verdict != FileVerdict::ConvertedByFull) continue;
+            if (model.examination.conversion.outcome != ModelConversion::Written800) continue;
             steps.push_back(converterStep(row, Conversion::Full, model.entry));
         }
         return steps;
