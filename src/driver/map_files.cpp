@@ -245,8 +245,7 @@ EntryStep converterStep(const MapFileRow& row, Conversion conversion, std::strin
     assert(convert != nullptr && "a row with a converter of the conversion");
     EntryStep step;
     step.entry = std::move(entry);
-    step.presence = row.presence == MapFileRow::Presence::Required ? EntryStep::Presence::Required
-                                                                    : EntryStep::Presence::WhenPresent;
+    step.presence = row.presence;
     step.convert = withoutMergedEntry(convert);
     if (row.readBack != nullptr) step.readBack = readBackOf(row);
     return step;

@@ -19,10 +19,14 @@
 //   - how its header states its version, and the verdict its folder gives
 //     on that version (driver/file_verdict.h),
 //   - the plain run's converter and the full conversion's (none: that
-//     conversion leaves the file as it is),
+//     conversion leaves the file as it is), and whether the full conversion
+//     converts only a file whose verdict says so,
 //   - a file the full conversion merges into it, with the converter that
 //     merges it and that converter's read-back,
-//   - the read-back of its converters' output (driver/read_back.h).
+//   - the read-back of its converters' output (driver/read_back.h),
+//   - the reader's checks the survey runs on a file whose contents it
+//     reports nothing of, and whether the run checks its version before the
+//     first step.
 //
 // Adding a file kind: its folder (reader, writer, converter, version reader
 // and verdict, entry name), a MapFileKind value, its row here (map_files.cpp)
@@ -44,10 +48,9 @@ namespace w3x {
 class CStreamReader;
 
 struct MapFileRow {
-    enum class Presence {
-        Required,     // a plain run stops when the archive lacks it
-        WhenPresent,  // a run skips it when the archive lacks it
-    };
+    // Required: a plain run stops when the archive lacks it; WhenPresent: a
+    // run skips it then (archive.h).
+    using Presence = EntryStep::Presence;
     using Converter = void (*)(CStreamReader& stream);
     // The converter of a file that another file is merged into: it is given
     // the merged file's bytes, nullptr when the archive lacks it.
