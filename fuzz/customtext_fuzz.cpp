@@ -26,7 +26,7 @@
 namespace {
 
 void convertWithNewerEditors(w3x::CStreamReader& stream) {
-    w3x::convertCustomTextTriggersAccepting(stream, w3x::TriggerLayouts::WithNewerEditors);
+    w3x::convertCustomTextTriggersAccepting(stream, w3x::Conversion::Full);
 }
 
 bool startsWith(const std::string& file, const char (&marker)[5]) {

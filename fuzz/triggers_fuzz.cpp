@@ -68,7 +68,7 @@ void readConverted(w3x::CStreamReader& stream) {
 }
 
 void convertWithNewerEditors(w3x::CStreamReader& stream) {
-    w3x::convertTriggersAccepting(stream, w3x::TriggerLayouts::WithNewerEditors);
+    w3x::convertTriggersAccepting(stream, w3x::Conversion::Full);
 }
 
 // What the plain converter did with a file against what the full

@@ -9,6 +9,7 @@
 #include "check/report_messages.h"
 #include "check/report_text.h"
 #include "driver/cp1251.h"
+#include "driver/map_files.h"
 #include "driver/messages.h"
 #include "mapinfo/map_info.h"
 #include "mapinfo/map_versions.h"
@@ -52,6 +53,32 @@ public:
 private:
     std::vector<Finding> list_;
 };
+
+// --- A file's verdict -----------------------------------------------------
+
+// The tag of a file's line by its verdict alone (driver/file_verdict.h): a
+// file 1.26 reads as it is is fine, one that a conversion converts is that
+// conversion's to fix, one that no conversion takes is an error.
+FindingTag verdictTag(FileVerdict verdict) {
+    switch (verdict) {
+        case FileVerdict::ReadBy126:
+            return FindingTag::Fine;
+        case FileVerdict::ConvertedByRun:
+            return FindingTag::FixedByRun;
+        case FileVerdict::ConvertedByFull:
+            return FindingTag::FixedByFull;
+        case FileVerdict::TakenByNeither:
+            break;
+    }
+    return FindingTag::Error;
+}
+
+// The line of a file for its verdict, tagged by verdictTag: `line` gives the
+// file's own text (report_messages.h) for the verdict.
+template <typename Line>
+void verdictFinding(FileVerdict verdict, Line line, Findings& out) {
+    out.add(verdictTag(verdict), line(verdict));
+}
 
 // --- The files only the editor reads ---
 
@@ -121,24 +148,25 @@ void mapInfoFindings(const MapSurvey& survey, Findings& out) {
             : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
     const FileVerdict verdict = info.file.verdict;
     const bool byFull = verdict == FileVerdict::ConvertedByFull;
-    switch (verdict) {
-        case FileVerdict::ReadBy126:
-            out.add(FindingTag::Fine, fillIn(text::kFileFine, {kMapInfoEntry, versions}));
-            break;
-        case FileVerdict::ConvertedByRun:
-            out.add(FindingTag::FixedByRun, fillIn(text::kMapInfoConverted, {versions}));
-            break;
-        case FileVerdict::ConvertedByFull: {
-            // 1.31.0's formats, or 2.0's with the camera zoom.
-            const std::string_view pattern =
-                format < kMapInfoFormatCameraZoom ? text::kMapInfo1310.view() : text::kMapInfo20.view();
-            out.add(FindingTag::FixedByFull, fillIn(pattern, {versions}));
-            break;
-        }
-        case FileVerdict::TakenByNeither:
-            out.add(FindingTag::Error, fillIn(text::kMapInfoTooNew, {versions}));
-            break;
-    }
+    verdictFinding(
+        verdict,
+        [&](FileVerdict of) {
+            switch (of) {
+                case FileVerdict::ReadBy126:
+                    return fillIn(text::kFileFine, {kMapInfoEntry, versions});
+                case FileVerdict::ConvertedByRun:
+                    return fillIn(text::kMapInfoConverted, {versions});
+                case FileVerdict::ConvertedByFull:
+                    // 1.31.0's formats, or 2.0's with the camera zoom.
+                    return fillIn(format < kMapInfoFormatCameraZoom ? text::kMapInfo1310.view()
+                                                                    : text::kMapInfo20.view(),
+                                  {versions});
+                case FileVerdict::TakenByNeither:
+                    break;
+            }
+            return fillIn(text::kMapInfoTooNew, {versions});
+        },
+        out);
     if (!info.cameraZoom.empty()) {
         out.add(FindingTag::Information, fillIn(text::kMapInfoCameraZoom, {cameraZoomText(info.cameraZoom)}));
     }
@@ -169,23 +197,28 @@ void triggerLayoutFinding(std::string_view entry, const FileVersion& file, Findi
         out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {entry}));
         return;
     }
-    const FileVerdict verdict = file.verdict;
-    if (verdict == FileVerdict::ConvertedByFull) {
-        out.add(FindingTag::FixedByFull,
-                fillIn(text::kTriggerLayoutConvertedByFull,
-                       {entry, fillIn(text::kLayout1310, {number(file.subVersion)})}));
-    } else if (verdict == FileVerdict::ConvertedByRun) {
-        out.add(FindingTag::FixedByRun,
-                fillIn(text::kTriggerLayoutConverted, {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})}));
-    } else if (verdict == FileVerdict::ReadBy126) {
-        out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})}));
-    } else if (isNewerLayoutMarker(TriggerLayouts::WithNewerEditors, file.version)) {
-        out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown,
-                                          {entry, versionText(file.version) + "/" + versionText(file.subVersion)}));
-    } else {
-        out.add(FindingTag::Error, fillIn(text::kTriggerVersionUnknown, {entry, versionText(file.version)}));
-    }
+    verdictFinding(
+        file.verdict,
+        [&](FileVerdict verdict) {
+            switch (verdict) {
+                case FileVerdict::ConvertedByFull:
+                    return fillIn(text::kTriggerLayoutConvertedByFull,
+                                  {entry, fillIn(text::kLayout1310, {number(file.subVersion)})});
+                case FileVerdict::ConvertedByRun:
+                    return fillIn(text::kTriggerLayoutConverted,
+                                  {entry, fillIn(text::kNewerLayout, {number(file.subVersion)})});
+                case FileVerdict::ReadBy126:
+                    return fillIn(text::kFileFine, {entry, fillIn(text::kClassicLayout, {number(file.version)})});
+                case FileVerdict::TakenByNeither:
+                    break;
+            }
+            if (isNewerLayoutMarker(Conversion::Full, file.version)) {
+                return fillIn(text::kTriggerVersionUnknown,
+                              {entry, versionText(file.version) + "/" + versionText(file.subVersion)});
+            }
+            return fillIn(text::kTriggerVersionUnknown, {entry, versionText(file.version)});
+        },
+        out);
 }
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
@@ -207,8 +240,11 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
     }
+}
+
+void customTextFindings(const MapSurvey& survey, Findings& out) {
     if (!editorFileFinding(survey, kCustomTextEntry, out)) {
-        triggerLayoutFinding(kCustomTextEntry, triggers.customText, out);
+        triggerLayoutFinding(kCustomTextEntry, survey.triggers.customText, out);
     }
 }
 
@@ -219,21 +255,26 @@ void placementFinding(std::string_view entry, const FileVersion& file, const Map
         return;
     }
     const std::string version = fillIn(text::kFormatAndSub, {number(file.version), number(file.subVersion)});
-    const FileVerdict verdict = file.verdict;
-    if (verdict == FileVerdict::TakenByNeither) {
-        out.add(FindingTag::Error, fillIn(text::kPlacementUnknown, {entry, number(file.version)}));
-        return;
-    }
-    if (verdict == FileVerdict::ReadBy126) {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, version}));
-        return;
-    }
-    // What the plain run converts: the skin ids, the player numbers, or both.
-    const bool skins = placementHasSkinIds(survey.mapInfo.gameVersion);
-    const bool slots24 = playerNumbers && survey.mapInfo.editorVersion >= kEditorVersion24Players;
-    std::string with(skins ? text::kWithSkins.view() : text::kWith24Slots.view());
-    if (skins && slots24) with += text::kAnd24Slots.view();
-    out.add(FindingTag::FixedByRun, fillIn(text::kPlacementConverted, {entry, version, with}));
+    verdictFinding(
+        file.verdict,
+        [&](FileVerdict verdict) {
+            switch (verdict) {
+                case FileVerdict::TakenByNeither:
+                    return fillIn(text::kPlacementUnknown, {entry, number(file.version)});
+                case FileVerdict::ReadBy126:
+                    return fillIn(text::kFileFine, {entry, version});
+                case FileVerdict::ConvertedByRun:
+                case FileVerdict::ConvertedByFull:
+                    break;
+            }
+            // What the plain run converts: the skin ids, the player numbers, or both.
+            const bool skins = placementHasSkinIds(survey.mapInfo.gameVersion);
+            const bool slots24 = playerNumbers && survey.mapInfo.editorVersion >= kEditorVersion24Players;
+            std::string with(skins ? text::kWithSkins.view() : text::kWith24Slots.view());
+            if (skins && slots24) with += text::kAnd24Slots.view();
+            return fillIn(text::kPlacementConverted, {entry, version, with});
+        },
+        out);
 }
 
 void unitFindings(const MapSurvey& survey, Findings& out) {
@@ -252,18 +293,19 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
 void cameraFindings(const MapSurvey& survey, Findings& out) {
     if (editorFileFinding(survey, kCamerasEntry, out)) return;
     const std::string version = number(survey.cameras.version);
-    if (survey.cameras.verdict == FileVerdict::ConvertedByRun) {
-        out.add(FindingTag::FixedByRun, fillIn(text::kCamerasConverted, {version}));
-    } else {
-        out.add(FindingTag::Fine, fillIn(text::kFileFine, {kCamerasEntry, fillIn(text::kVersion, {version})}));
-    }
+    verdictFinding(
+        survey.cameras.verdict,
+        [&](FileVerdict verdict) {
+            if (verdict == FileVerdict::ConvertedByRun) return fillIn(text::kCamerasConverted, {version});
+            return fillIn(text::kFileFine, {kCamerasEntry, fillIn(text::kVersion, {version})});
+        },
+        out);
 }
 
 // The object data file of one kind, then its skin file.
-void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file, const FileVersion& skin,
-                       Findings& out) {
-    const std::string entry(pair.mainEntry);
-    const std::string skinEntry(pair.skinEntry);
+void objectDataFinding(const MapFileRow& row, const FileVersion& file, const FileVersion& skin, Findings& out) {
+    const std::string entry(row.entry);
+    const std::string skinEntry(row.mergedEntry);
     if (!file.present) {
         // The editors list every object in the object data file, whatever
         // the skin file holds: the full conversion will not guess.
@@ -273,33 +315,41 @@ void objectDataFinding(const ObjectDataEntryPair& pair, const FileVersion& file,
     // As the run decides before it changes the map: formats 1 and 2 are
     // taken as they are, format 3 stops a plain run and --full writes it as
     // format 2, any other stops both.
-    switch (file.verdict) {
-        case FileVerdict::ReadBy126:
-        case FileVerdict::ConvertedByRun:
-            out.add(FindingTag::Fine, fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})}));
-            break;
-        case FileVerdict::ConvertedByFull:
-            out.add(FindingTag::FixedByFull, fillIn(text::kObjectDataStopsRun, {entry}));
-            break;
-        case FileVerdict::TakenByNeither:
-            out.add(FindingTag::Error, fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)}));
-            break;
-    }
+    verdictFinding(
+        file.verdict,
+        [&](FileVerdict verdict) {
+            switch (verdict) {
+                case FileVerdict::ReadBy126:
+                case FileVerdict::ConvertedByRun:
+                    return fillIn(text::kFileFine, {entry, fillIn(text::kFormat, {number(file.version)})});
+                case FileVerdict::ConvertedByFull:
+                    return fillIn(text::kObjectDataStopsRun, {entry});
+                case FileVerdict::TakenByNeither:
+                    break;
+            }
+            return fillIn(text::kObjectDataUnknown, {entry, versionText(file.version)});
+        },
+        out);
     if (!skin.present) return;
-    if (skin.verdict == FileVerdict::ConvertedByFull) {
-        out.add(FindingTag::FixedByFull, fillIn(text::kSkinObjectData, {skinEntry, number(skin.version), entry}));
-    } else {
-        out.add(FindingTag::Error, fillIn(text::kSkinObjectDataNotMerged,
-                                          {skinEntry, versionText(skin.version), entry, versionText(file.version)}));
-    }
+    // The skin file's verdict is that on merging it.
+    verdictFinding(
+        skin.verdict,
+        [&](FileVerdict verdict) {
+            if (verdict == FileVerdict::ConvertedByFull) {
+                return fillIn(text::kSkinObjectData, {skinEntry, number(skin.version), entry});
+            }
+            return fillIn(text::kSkinObjectDataNotMerged,
+                          {skinEntry, versionText(skin.version), entry, versionText(file.version)});
+        },
+        out);
 }
 
-void objectDataFindings(const MapSurvey& survey, Findings& out) {
+void objectDataFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
+    const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
+    if (index >= survey.objectData.size()) return;
     const FileVersion none;
-    for (std::size_t i = 0; i < survey.objectData.size() && i < kObjectDataEntryPairs.size(); ++i) {
-        const FileVersion& skin = i < survey.skinObjectData.size() ? survey.skinObjectData[i] : none;
-        objectDataFinding(kObjectDataEntryPairs[i], survey.objectData[i], skin, out);
-    }
+    const FileVersion& skin = index < survey.skinObjectData.size() ? survey.skinObjectData[index] : none;
+    objectDataFinding(row, survey.objectData[index], skin, out);
 }
 
 void terrainFindings(const MapSurvey& survey, Findings& out) {
@@ -307,13 +357,17 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     if (!terrain.file.present) return;
     const std::int32_t version = terrain.file.version;
     const FileVerdict verdict = terrain.file.verdict;
-    if (verdict == FileVerdict::ReadBy126) {
-        out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {kTerrainEntry, fillIn(text::kVersion, {number(version)})}));
-        return;
-    }
+    // A terrain the full conversion converts has the lines of what it found.
     if (verdict != FileVerdict::ConvertedByFull || !terrain.read) {
-        out.add(FindingTag::Error, fillIn(text::kTerrainUnknown, {versionText(version)}));
+        verdictFinding(
+            verdict == FileVerdict::ReadBy126 ? verdict : FileVerdict::TakenByNeither,
+            [&](FileVerdict of) {
+                if (of == FileVerdict::ReadBy126) {
+                    return fillIn(text::kFileFine, {kTerrainEntry, fillIn(text::kVersion, {number(version)})});
+                }
+                return fillIn(text::kTerrainUnknown, {versionText(version)});
+            },
+            out);
         return;
     }
     switch (terrain.obstacle) {
@@ -333,15 +387,21 @@ void soundFindings(const MapSurvey& survey, Findings& out) {
     const SoundSurvey& sounds = survey.sounds;
     if (editorFileFinding(survey, kSoundListEntry, out)) return;
     const std::int32_t version = sounds.file.version;
-    const FileVerdict verdict = sounds.file.verdict;
-    if (verdict == FileVerdict::ReadBy126) {
-        out.add(FindingTag::Fine,
-                fillIn(text::kFileFine, {kSoundListEntry, fillIn(text::kFormat, {number(version)})}));
-    } else if (verdict == FileVerdict::ConvertedByFull) {
-        out.add(FindingTag::FixedByFull, fillIn(text::kSoundsConvertedByFull, {number(version)}));
-    } else {
-        out.add(FindingTag::Error, fillIn(text::kSoundsUnknown, {versionText(version)}));
-    }
+    verdictFinding(
+        sounds.file.verdict,
+        [&](FileVerdict verdict) {
+            switch (verdict) {
+                case FileVerdict::ReadBy126:
+                    return fillIn(text::kFileFine, {kSoundListEntry, fillIn(text::kFormat, {number(version)})});
+                case FileVerdict::ConvertedByFull:
+                    return fillIn(text::kSoundsConvertedByFull, {number(version)});
+                case FileVerdict::ConvertedByRun:
+                case FileVerdict::TakenByNeither:
+                    break;
+            }
+            return fillIn(text::kSoundsUnknown, {versionText(version)});
+        },
+        out);
     if (sounds.builtIn132Assets > 0) {
         out.add(FindingTag::Warning,
                 fillIn(text::kSoundsBuiltIn, {number(sounds.builtIn132Assets), number(sounds.soundCount)}));
@@ -482,6 +542,51 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
 
+// The findings of the file of `row` (driver/map_files.h): a file kind's
+// lines, from its own texts. The script's come after every file's (below).
+void fileKindFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
+    switch (row.kind) {
+        case MapFileKind::MapInformation:
+            mapInfoFindings(survey, out);
+            return;
+        case MapFileKind::Triggers:
+            triggerFindings(survey, out);
+            return;
+        case MapFileKind::CustomTextTriggers:
+            customTextFindings(survey, out);
+            return;
+        case MapFileKind::Units:
+            unitFindings(survey, out);
+            return;
+        case MapFileKind::Doodads:
+            placementFinding(row.entry, survey.doodads, survey, false, out);
+            return;
+        case MapFileKind::Cameras:
+            cameraFindings(survey, out);
+            return;
+        case MapFileKind::UnitObjects:
+        case MapFileKind::ItemObjects:
+        case MapFileKind::DestructableObjects:
+        case MapFileKind::DoodadObjects:
+        case MapFileKind::AbilityObjects:
+        case MapFileKind::BuffObjects:
+        case MapFileKind::UpgradeObjects:
+            objectDataFindings(survey, row, out);
+            return;
+        case MapFileKind::Terrain:
+            terrainFindings(survey, out);
+            return;
+        case MapFileKind::SoundList:
+            soundFindings(survey, out);
+            return;
+        case MapFileKind::Models:
+            modelFindings(survey, out);
+            return;
+        case MapFileKind::Script:
+            return;
+    }
+}
+
 void fileFindings(const MapSurvey& survey, Findings& out) {
     if (!survey.hm3wHeader) out.add(FindingTag::FixedByFull, std::string(text::kNoHm3wHeader.view()));
     if (survey.mpqHeaderFieldsSet) out.add(FindingTag::Information, std::string(text::kMpqHeaderFields.view()));
@@ -543,15 +648,10 @@ bool isError(FindingTag tag) {
 
 std::vector<Finding> findingsOf(const MapSurvey& survey) {
     Findings out;
-    mapInfoFindings(survey, out);
-    triggerFindings(survey, out);
-    unitFindings(survey, out);
-    placementFinding(kDoodadsEntry, survey.doodads, survey, false, out);
-    cameraFindings(survey, out);
-    objectDataFindings(survey, out);
-    terrainFindings(survey, out);
-    soundFindings(survey, out);
-    modelFindings(survey, out);
+    // Every file's findings in the order of the table of map files, but the
+    // script's: what the map's code does comes after the files it is
+    // stored beside, before the findings on the map file as a whole.
+    for (const MapFileRow& row : mapFileRows()) fileKindFindings(survey, row, out);
     scriptFindings(survey, out);
     fileFindings(survey, out);
     return out.take();

@@ -7,6 +7,7 @@
 
 #include "driver/entry_names.h"
 #include "driver/fatal_error.h"
+#include "driver/map_files.h"
 #include "driver/map_header.h"
 #include "driver/messages.h"
 #include "driver/object_id.h"
@@ -32,19 +33,21 @@ namespace {
 
 // --- Versions --------------------------------------------------------------
 
-// Every version the converters' folders read from a file's header, but for
-// war3map.w3i's, lies in its first 16 bytes; the stream that reads it gets
-// those alone, not a copy of the whole file.
-constexpr std::size_t kHeaderBytes = 16;
+// The version of a file of `kind` as its row reads it from the file's
+// header, and its folder's verdict on it (driver/map_files.h); the placement
+// files and the cameras are judged by the versions of war3map.w3i too.
+FileVersion judged(MapFileKind kind, const std::string& bytes, const MapInfoSurvey& info) {
+    const MapFileRow& row = mapFileRow(kind);
+    const FileHeaderVersion header = headerVersionOf(row, bytes);
+    return {true, header.version, header.subVersion, row.verdict(header, {info.gameVersion, info.editorVersion})};
+}
 
-CStreamReader headerOf(const std::string& bytes) { return CStreamReader(bytes.substr(0, kHeaderBytes)); }
-
-// A file that its folder judges by the one version its header states.
-FileVersion judgedByVersion(const std::string& bytes, std::int32_t (*readVersion)(CStreamReader&),
-                            FileVerdict (*verdictOf)(std::int32_t)) {
-    CStreamReader header = headerOf(bytes);
-    const std::int32_t version = readVersion(header);
-    return {true, version, 0, verdictOf(version)};
+// The reader's checks of a file the survey reports nothing of but its
+// version (MapFileRow::readerChecks): a reader that stops on it stops the
+// survey, as it would stop the run.
+void runReaderChecks(MapFileKind kind, std::string bytes, const MapInfoSurvey& info) {
+    CStreamReader stream(std::move(bytes));
+    mapFileRow(kind).readerChecks(stream, {info.gameVersion, info.editorVersion});
 }
 
 // A file only the editor reads does not stop the survey where its reader
@@ -70,13 +73,11 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
     std::optional<std::string> bytes = entries.read(std::string(kMapInfoEntry));
     if (!bytes) return;
+    const FileVerdict verdict = judged(MapFileKind::MapInformation, *bytes, info).verdict;
     CStreamReader stream(std::move(*bytes));
-    const std::int32_t format = stream.readInt();
-    const FileVerdict verdict = mapInfoVerdict(format);
     if (verdict == FileVerdict::TakenByNeither) {
         // The files after it are read by the versions the file states, as the
         // converter would publish them if it took the format.
-        stream.rewindTo(0);
         const MapInfo start = parseMapInfoStart(stream);
         info.file = {true, start.formatVersion, 0, verdict};
         info.editorVersion = start.editorVersion;
@@ -84,8 +85,7 @@ void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
         info.scriptLanguage = start.scriptLanguage;
         return;
     }
-    stream.rewindTo(0);
-    const MapInfo read = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const MapInfo read = parseMapInfo(stream, Conversion::Full);
     info.file = {true, read.formatVersion, 0, verdict};
     info.editorVersion = read.editorVersion;
     info.gameVersion = read.gameVersion;
@@ -131,19 +131,7 @@ std::vector<DisabledEntry> notesIn(std::string_view bytes) {
 // The trigger files are read in every layout that either conversion takes:
 // the classic ones, the tree of the 1.31.1+ editors (marker 0x80000004) and
 // 1.31.0's (marker 0x80000001), which only the full conversion takes.
-constexpr TriggerLayouts kSurveyedLayouts = TriggerLayouts::WithNewerEditors;
-
-FileVersion triggerFileOf(const std::string& bytes) {
-    CStreamReader header = headerOf(bytes);
-    const LayoutVersion file = triggerFileVersion(header, kSurveyedLayouts);
-    return {true, file.version, file.subVersion, triggerFileVerdict(file)};
-}
-
-FileVersion customTextFileOf(const std::string& bytes) {
-    CStreamReader header = headerOf(bytes);
-    const LayoutVersion file = readLayoutVersion(header, kSurveyedLayouts);
-    return {true, file.version, file.subVersion, customTextVerdict(file)};
-}
+constexpr Conversion kSurveyedLayouts = Conversion::Full;
 
 // Runs the trigger converter's reader; a function its catalogue lacks is what
 // the run would stop on, recorded rather than thrown. The model it read, for
@@ -171,7 +159,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     TriggerModel walked;
     if (std::optional<std::string> bytes = entries.read(std::string(kTriggersEntry))) {
         FileVersion& file = triggers.triggers;
-        readingEditorFile(file, [&] { file = triggerFileOf(*bytes); });
+        readingEditorFile(file, [&] { file = judged(MapFileKind::Triggers, *bytes, survey.mapInfo); });
         file.present = true;
         file.wrongMagic = !startsWithMagic(*bytes, kTriggersMagic);
         // A map this tool converted (always in the classic layout) holds the
@@ -186,7 +174,7 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
     }
     if (std::optional<std::string> bytes = entries.read(std::string(kCustomTextEntry))) {
         FileVersion& file = triggers.customText;
-        readingEditorFile(file, [&] { file = customTextFileOf(*bytes); });
+        readingEditorFile(file, [&] { file = judged(MapFileKind::CustomTextTriggers, *bytes, survey.mapInfo); });
         file.present = true;
         // The newer layouts take their entries from the trigger model, which
         // only a walked trigger file gives.
@@ -203,22 +191,12 @@ void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
 
 // --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
 
-// The placement files are converted by the versions of war3map.w3i too;
-// war3mapUnits.doo also by its player numbers.
-FileVersion placementFileVersion(const std::string& bytes, const MapInfoSurvey& info, bool playerNumbers) {
-    CStreamReader stream = headerOf(bytes);
-    const PlacementHeader header = readPlacementHeader(stream);
-    return {true, header.formatVersion, header.subVersion,
-            placementVerdict(header.formatVersion, info.gameVersion, info.editorVersion, playerNumbers)};
-}
-
 void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read(std::string(kDoodadsEntry));
     if (!bytes) return;
-    survey.doodads = placementFileVersion(*bytes, survey.mapInfo, false);
+    survey.doodads = judged(MapFileKind::Doodads, *bytes, survey.mapInfo);
     if (survey.doodads.verdict == FileVerdict::TakenByNeither) return;
-    CStreamReader stream(std::move(*bytes));
-    parseDoodads(stream, survey.mapInfo.gameVersion);
+    runReaderChecks(MapFileKind::Doodads, std::move(*bytes), survey.mapInfo);
 }
 
 void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
@@ -226,7 +204,7 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read(std::string(kUnitsEntry));
     if (!bytes) return;
     FileVersion& file = units.file;
-    readingEditorFile(file, [&] { file = placementFileVersion(*bytes, survey.mapInfo, true); });
+    readingEditorFile(file, [&] { file = judged(MapFileKind::Units, *bytes, survey.mapInfo); });
     file.present = true;
     file.wrongMagic = !startsWithMagic(*bytes, kPlacementMagic);
     if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
@@ -254,24 +232,11 @@ void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read(std::string(kCamerasEntry));
     if (!bytes) return;
     FileVersion& file = survey.cameras;
-    file = {true, 0, 0, camerasVerdict(survey.mapInfo.gameVersion)};
-    // Read for the reader's checks alone.
-    readingEditorFile(file, [&] {
-        CStreamReader header = headerOf(*bytes);
-        file.version = camerasFileVersion(header);
-        CStreamReader whole(std::move(*bytes));
-        parseCameras(whole, survey.mapInfo.gameVersion);
-    });
+    file = judged(MapFileKind::Cameras, *bytes, survey.mapInfo);
+    readingEditorFile(file, [&] { runReaderChecks(MapFileKind::Cameras, std::move(*bytes), survey.mapInfo); });
 }
 
 // --- Object data -----------------------------------------------------------
-
-// The unit object data is the one the plain run converts: read for its
-// reader's checks.
-void readUnitObjects(std::string bytes) {
-    CStreamReader stream(std::move(bytes));
-    readObjectDataFile(stream, ObjectDataKind::Units, ObjectDataReader::PlainRun);
-}
 
 // Each object data file with its skin file, as the full conversion takes
 // them: a file of format 3, or one beside a skin file, is merged and written
@@ -280,13 +245,14 @@ void readUnitObjects(std::string bytes) {
 // data file, and files of formats the converter does not read, are recorded
 // for the report.
 void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
-    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
-        std::optional<std::string> main = entries.read(std::string(pair.mainEntry));
-        std::optional<std::string> skin = entries.read(std::string(pair.skinEntry));
-        const FileVersion mainFile = main ? judgedByVersion(*main, objectDataFormat, objectDataVerdict) : FileVersion{};
+    for (const MapFileRow& row : mapFileRows()) {
+        if (row.mergedEntry.empty()) continue;
+        std::optional<std::string> main = entries.read(std::string(row.entry));
+        std::optional<std::string> skin = entries.read(std::string(row.mergedEntry));
+        const FileVersion mainFile = main ? judged(row.kind, *main, survey.mapInfo) : FileVersion{};
         FileVersion skinFile;
         if (skin) {
-            skinFile = judgedByVersion(*skin, objectDataFormat, objectDataVerdict);
+            skinFile = judged(row.kind, *skin, survey.mapInfo);
             // What counts for a skin file is whether it is merged, which a
             // lone one is not.
             skinFile.verdict =
@@ -296,21 +262,21 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
         survey.skinObjectData.push_back(skinFile);
         if (!main) continue;
 
-        const bool units = pair.kind == ObjectDataKind::Units;
         switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
             case ObjectDataStep::LeaveAsIs:
-                if (units && mainFile.verdict == FileVerdict::ReadBy126) {
-                    readUnitObjects(std::move(*main));
+                // The unit object data is the one the plain run converts.
+                if (row.readerChecks != nullptr && mainFile.verdict == FileVerdict::ReadBy126) {
+                    runReaderChecks(row.kind, std::move(*main), survey.mapInfo);
                 }
                 break;
             case ObjectDataStep::ConvertToFormat2: {
                 const bool taken = skinFile.present ? skinFile.verdict == FileVerdict::ConvertedByFull
-                                                    : objectDataFullReaderTakes(mainFile.version);
+                                                    : objectDataReaderTakes(mainFile.version, Conversion::Full);
                 if (!taken) break;
                 // What the plain run's reader gets then is this written as
                 // format 2, which it reads whatever the files held.
                 CStreamReader stream(std::move(*main));
-                mergedObjectData(stream, skin ? &*skin : nullptr, pair.kind);
+                mergedObjectData(stream, skin ? &*skin : nullptr, *objectDataKindOf(row.entry));
                 break;
             }
             case ObjectDataStep::StopLoneSkinFile:
@@ -320,8 +286,10 @@ void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
     // The skin files the archive holds: the text of the game's objects'
     // looks, then the object data's, in the kinds' order.
     if (entries.has(std::string(kSkinTextEntry))) survey.skinFiles.emplace_back(kSkinTextEntry);
-    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
-        if (entries.has(std::string(pair.skinEntry))) survey.skinFiles.emplace_back(pair.skinEntry);
+    for (const MapFileRow& row : mapFileRows()) {
+        if (!row.mergedEntry.empty() && entries.has(std::string(row.mergedEntry))) {
+            survey.skinFiles.emplace_back(row.mergedEntry);
+        }
     }
 }
 
@@ -331,7 +299,7 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
     TerrainSurvey& terrain = survey.terrain;
     std::optional<std::string> bytes = entries.read(std::string(kTerrainEntry));
     if (!bytes) return;
-    terrain.file = judgedByVersion(*bytes, terrainVersion, terrainVerdict);
+    terrain.file = judged(MapFileKind::Terrain, *bytes, survey.mapInfo);
     // Only the version the full conversion converts is read whole.
     if (terrain.file.verdict != FileVerdict::ConvertedByFull) return;
     CStreamReader stream(std::move(*bytes));
@@ -353,7 +321,7 @@ void surveySounds(const MapEntries& entries, MapSurvey& survey) {
     std::optional<std::string> bytes = entries.read(std::string(kSoundListEntry));
     if (!bytes) return;
     FileVersion& file = sounds.file;
-    readingEditorFile(file, [&] { file = judgedByVersion(*bytes, soundListVersion, soundListVerdict); });
+    readingEditorFile(file, [&] { file = judged(MapFileKind::SoundList, *bytes, survey.mapInfo); });
     file.present = true;
     if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
     SoundModel read;
@@ -419,8 +387,9 @@ void surveyModels(const std::vector<std::string>& names, const MapEntries& entri
         if (!bytes) continue;
         ModelSurvey& model = survey.models.emplace_back();
         model.entry = name;
-        model.version = modelVersion(*bytes);
-        model.verdict = modelVerdict(model.version);
+        const FileVersion file = judged(MapFileKind::Models, *bytes, survey.mapInfo);
+        model.version = static_cast<std::uint32_t>(file.version);
+        model.verdict = file.verdict;
         model.examination = examineModel(*bytes);
     }
 }
@@ -444,14 +413,59 @@ MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     return survey;
 }
 
-std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
-    std::vector<EditorFile> files = {
-        {kTriggersEntry, &survey.triggers.triggers, EditorFileState::OfItsKind, true, true},
-        {kCustomTextEntry, &survey.triggers.customText, EditorFileState::OfItsKind, true, true},
-        {kUnitsEntry, &survey.units.file, EditorFileState::OfItsKind, true, true},
-        {kCamerasEntry, &survey.cameras, EditorFileState::OfItsKind, false, true},
-        {kSoundListEntry, &survey.sounds.file, EditorFileState::OfItsKind, false, false},
+const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind) {
+    const auto objectData = [&survey](ObjectDataKind objects) -> const FileVersion* {
+        const std::size_t index = objectDataKindIndex(objects);
+        return index < survey.objectData.size() ? &survey.objectData[index] : nullptr;
     };
+    switch (kind) {
+        case MapFileKind::MapInformation:
+            return &survey.mapInfo.file;
+        case MapFileKind::Triggers:
+            return &survey.triggers.triggers;
+        case MapFileKind::CustomTextTriggers:
+            return &survey.triggers.customText;
+        case MapFileKind::Units:
+            return &survey.units.file;
+        case MapFileKind::Doodads:
+            return &survey.doodads;
+        case MapFileKind::Cameras:
+            return &survey.cameras;
+        case MapFileKind::UnitObjects:
+            return objectData(ObjectDataKind::Units);
+        case MapFileKind::ItemObjects:
+            return objectData(ObjectDataKind::Items);
+        case MapFileKind::DestructableObjects:
+            return objectData(ObjectDataKind::Destructables);
+        case MapFileKind::DoodadObjects:
+            return objectData(ObjectDataKind::Doodads);
+        case MapFileKind::AbilityObjects:
+            return objectData(ObjectDataKind::Abilities);
+        case MapFileKind::BuffObjects:
+            return objectData(ObjectDataKind::Buffs);
+        case MapFileKind::UpgradeObjects:
+            return objectData(ObjectDataKind::Upgrades);
+        case MapFileKind::Terrain:
+            return &survey.terrain.file;
+        case MapFileKind::SoundList:
+            return &survey.sounds.file;
+        case MapFileKind::Script:
+        case MapFileKind::Models:
+            break;
+    }
+    return nullptr;
+}
+
+std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
+    // The rows of the files only the editor reads: a plain run converts
+    // those with a plain converter, and needs those it may not lack.
+    std::vector<EditorFile> files;
+    for (const MapFileRow& row : mapFileRows()) {
+        if (!row.editorOnly) continue;
+        const bool converted = row.plain != nullptr;
+        files.push_back({row.entry, surveyedFile(survey, row.kind), EditorFileState::OfItsKind,
+                         converted && row.presence == MapFileRow::Presence::Required, converted});
+    }
     for (EditorFile& editorFile : files) {
         const FileVersion& file = *editorFile.file;
         if (!file.present) {
@@ -506,7 +520,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
         [&archive](const std::string& name) { return readWholeEntry(archive, name); },
     };
     MapSurvey survey = surveyEntries(entries, cataloguesLoaded);
-    surveyModels(modelEntryNames(archive), entries, survey);
+    surveyModels(mapFileRow(MapFileKind::Models).entriesOf(archive), entries, survey);
     survey.mapPath = mapPath;
     survey.hm3wHeader = startsWithMapHeader(platform::readFileStart(mapPath, kMapHeaderBytes));
     survey.mpqHeaderFieldsSet = archive.headerFieldsSet();

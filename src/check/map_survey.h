@@ -6,15 +6,20 @@
 // --check is made from it, and so is the summary of --full, so that what one
 // promises is what the other does.
 //
-// The survey reads every map file it knows with the converters' own readers,
-// in the forms that return what they read instead of filling the run's
-// models, by the map versions that war3map.w3i states, as the run would read
-// them, but never writes anything. Before a reader is handed a file, the
-// survey asks the converter's folder for the file's version and for its
-// verdict on it, and stores both (FileVersion): a version that no reader
-// takes is recorded as such (a finding of the report) and the reader is not
-// run. A file of a version the converters take that their reader cannot read
-// stops the survey with the reader's message, as it would stop the run.
+// The survey reads every map file of the table of map files
+// (driver/map_files.h) with the converters' own readers, in the forms that
+// return what they read instead of filling the run's models, by the map
+// versions that war3map.w3i states, as the run would read them, but never
+// writes anything. Before a reader is handed a file, the survey reads the
+// file's version and its folder's verdict on it as the file's row says, and
+// stores both (FileVersion): a version that no reader takes is recorded as
+// such (a finding of the report) and the reader is not run. A file of a
+// version the converters take that their reader cannot read stops the survey
+// with the reader's message, as it would stop the run (or, for a file only
+// the editor reads, gives its finding that message). Of the files whose
+// contents the report says nothing of (war3map.doo, war3map.w3c, the unit
+// object data that is not merged) the survey runs only their rows' reader
+// checks, for that stop or that message.
 //
 // Where the plain run and the full conversion read a file differently (map
 // information of 1.31.0 and 2.0, trigger files of 1.31.0, object data of
@@ -34,6 +39,7 @@
 
 #include "driver/archive.h"
 #include "driver/file_verdict.h"
+#include "driver/map_file_kind.h"
 #include "mapinfo/map_info.h"
 #include "models/mdx_model.h"
 #include "script/script_rewrite.h"
@@ -44,8 +50,8 @@ namespace w3x {
 
 // The format version of one map file, as the file states it, and which
 // conversion takes the file, as the converter folder that reads it says from
-// these versions (mapInfoVerdict, triggerFileVerdict and the others; the
-// placement files and the cameras also by the versions of war3map.w3i).
+// these versions (the row's headerVersion and verdict; the placement files
+// and the cameras also by the versions of war3map.w3i).
 struct FileVersion {
     bool present = false;
     std::int32_t version = 0;     // the first int32 (after the magic for war3map.wtg and the .doo files)
@@ -183,6 +189,11 @@ struct MapSurvey {
     std::vector<ModelSurvey> models;
 };
 
+// What the survey found of the file of `kind` (driver/map_files.h): its
+// version and verdict; nullptr for the kinds it keeps no FileVersion of (the
+// script, the models, whose entries are several).
+const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind);
+
 // The files that only the editor reads: war3map.wtg, war3map.wct,
 // war3mapUnits.doo, war3map.w3c and war3map.w3s. Maps that have gone through
 // a protector often lack them, or hold bytes of no such file in their place;
@@ -209,7 +220,8 @@ struct EditorFile {
     bool convertedByPlainRun = false;
 };
 
-// The five, in the order of the run's steps, each with its state.
+// The five (the rows of the table of map files marked editorOnly), in the
+// order of the run's steps, each with its state.
 std::vector<EditorFile> editorFiles(const MapSurvey& survey);
 
 // A plain run stops on this file: one it needs is missing, or one it

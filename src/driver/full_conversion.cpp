@@ -14,10 +14,6 @@
 #include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "script/script_rewrite.h"
-#include "sounds/sounds.h"
-#include "terrain/terrain.h"
-#include "triggers/custom_text.h"
-#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -62,7 +58,7 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
     const std::optional<std::string> info = readWholeEntry(archive, std::string(kMapInfoEntry));
     if (!info) fatalError(messages::kMapHeaderWriteFailed);
     CStreamReader stream(*info);
-    const MapInfo converted = parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const MapInfo converted = parseMapInfo(stream, Conversion::Full);
     const std::optional<std::string> table = readWholeEntry(archive, std::string(kStringTableEntry));
     MapHeader header;
     // A reference to a string the table lacks stays as it is: the map list
@@ -75,65 +71,25 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
     return header;
 }
 
-EntryConverter FullConversion::plainEntryConverter(MapFileKind kind) const {
-    switch (kind) {
-        case MapFileKind::MapInformation:
-            return convertMapInfoWithNewerEditors;
-        case MapFileKind::Triggers:
-            return [](CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::WithNewerEditors); };
-        case MapFileKind::CustomTextTriggers:
-            return [](CStreamReader& stream) {
-                convertCustomTextTriggersAccepting(stream, TriggerLayouts::WithNewerEditors);
-            };
-        default:
-            return [kind](CStreamReader& stream) { convertMapFile(kind, stream); };
-    }
-}
-
-std::optional<EntryStep> FullConversion::objectDataStep(ObjectDataKind kind) const {
-    const std::size_t index = objectDataKindIndex(kind);
-    const ObjectDataEntryPair& pair = kObjectDataEntryPairs[index];
+std::optional<EntryStep> FullConversion::mergeStepOf(const MapFileRow& row) const {
+    const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
     // The survey read the map before any step: what it found of these two
     // entries is what the archive holds when the walk reaches this step.
     const FileVersion& main = survey_.objectData[index];
-    EntryStep step;
-    step.entry = std::string(pair.mainEntry);
     switch (objectDataStepFor(main.present, main.version, survey_.skinObjectData[index].present)) {
         case ObjectDataStep::LeaveAsIs:
             return std::nullopt;
-        case ObjectDataStep::StopLoneSkinFile:
+        case ObjectDataStep::StopLoneSkinFile: {
+            EntryStep step;
+            step.entry = std::string(row.entry);
             step.refuse = stopForLoneSkinFile;
             return step;
+        }
         case ObjectDataStep::ConvertToFormat2:
             break;
     }
-    step.convert = [kind](CStreamReader& stream, const std::string* skin) {
-        convertObjectDataToFormat2(stream, skin, kind);
-    };
-    // Format 2 alone converts to itself: the read-back takes no skin file.
-    step.readBack = readBackBy([kind](CStreamReader& stream) { convertObjectDataToFormat2(stream, nullptr, kind); });
     // 1.26 has no skin files; what they held is in the object data file then.
-    step.mergedEntry = std::string(pair.skinEntry);
-    return step;
-}
-
-std::optional<EntryStep> FullConversion::terrainStep() const {
-    if (survey_.terrain.file.verdict != FileVerdict::ConvertedByFull) return std::nullopt;
-    EntryStep step;
-    step.entry = std::string(kTerrainEntry);
-    step.convert = withoutMergedEntry(convertTerrain);
-    step.readBack = readBackBy(convertTerrain);
-    return step;
-}
-
-EntryStep FullConversion::soundListStep() const {
-    EntryStep step;
-    step.entry = std::string(kSoundListEntry);
-    step.presence = EntryStep::Presence::WhenPresent;
-    step.leftAsIs = leftAsIsLine(kSoundListEntry);
-    step.convert = withoutMergedEntry(convertSounds);
-    step.readBack = readBackBy(convertSounds);
-    return step;
+    return mergeStep(row);
 }
 
 std::optional<EntryStep> FullConversion::scriptStep() {
@@ -151,17 +107,32 @@ std::optional<EntryStep> FullConversion::scriptStep() {
     return step;
 }
 
-std::vector<EntryStep> FullConversion::modelSteps() const {
+std::vector<EntryStep> FullConversion::stepsOf(const MapFileRow& row) {
     std::vector<EntryStep> steps;
-    for (const ModelSurvey& model : survey_.models) {
-        if (model.version <= kModelVersion800 || model.examination.conversion.outcome != ModelConversion::Written800) {
-            continue;
+    const auto add = [&steps](std::optional<EntryStep> step) {
+        if (step) steps.push_back(std::move(*step));
+    };
+    if (row.merge != nullptr) add(mergeStepOf(row));
+    if (row.kind == MapFileKind::Script) add(scriptStep());
+    if (row.full == nullptr) return steps;
+    if (row.entriesOf != nullptr) {
+        // The survey read every model: one of version 800, or one it found
+        // the converter leaving as it is (a model it does not read), gets no
+        // step.
+        for (const ModelSurvey& model : survey_.models) {
+            if (row.fullOnlyIfConvertedByFull && model.verdict != FileVerdict::ConvertedByFull) continue;
+            if (model.examination.conversion.outcome != ModelConversion::Written800) continue;
+            steps.push_back(converterStep(row, Conversion::Full, model.entry));
         }
-        EntryStep& step = steps.emplace_back();
-        step.entry = model.entry;
-        step.convert = withoutMergedEntry([](CStreamReader& stream) { convertModel(stream); });
-        step.readBack = readBackBy(rewriteVersion800Model);
+        return steps;
     }
+    if (row.fullOnlyIfConvertedByFull) {
+        const FileVersion* file = surveyedFile(survey_, row.kind);
+        if (file == nullptr || file->verdict != FileVerdict::ConvertedByFull) return steps;
+    }
+    EntryStep& step = steps.emplace_back(converterStep(row, Conversion::Full, std::string(row.entry)));
+    // A file only the editor reads that --full leaves as it is.
+    if (row.editorOnly) step.leftAsIs = leftAsIsLine(row.entry);
     return steps;
 }
 

@@ -25,7 +25,7 @@
 #include "check/full_summary.h"
 #include "check/map_survey.h"
 #include "driver/archive.h"
-#include "driver/map_file_kind.h"
+#include "driver/map_files.h"
 #include "driver/map_header.h"
 #include "objects/object_data.h"
 
@@ -37,41 +37,33 @@ public:
     // are loaded by then.
     FullConversion(const ArchiveHandle& archive, const std::string& mapPath);
 
-    // The converter a file of the plain run gets here: the map information
-    // and trigger files of the 1.31.0 and 2.0 editors are read in their own
-    // layouts; the others as in a plain run.
-    EntryConverter plainEntryConverter(MapFileKind kind) const;
-
     // The line the walk prints in place of the step of `entry` when it is a
     // file only the editor reads that the survey found missing or no file
     // of its kind (map_survey.h, editorFiles): the file is left as it is.
     // Empty for every other entry.
     std::string leftAsIsLine(std::string_view entry) const;
 
-    // The steps of the full conversion's own, each when the survey found the
-    // archive holding its file in a version that needs it; nothing when it
-    // does not. The object data file of `kind` of format 3, or one with a
-    // skin file, is brought to format 2 with the skin file merged in (a skin
-    // file without its object data file stops the run there). The unit
-    // object data's step comes before the plain run's own; the others follow
-    // the plain entries.
-    std::optional<EntryStep> objectDataStep(ObjectDataKind kind) const;
-    // A terrain of version 12 becomes version 11.
-    std::optional<EntryStep> terrainStep() const;
-    // The sound list, when the archive holds one, at the version 1.26 reads.
-    EntryStep soundListStep() const;
-    // The JASS script, rewritten for 1.26; a Lua map has none to rewrite.
-    std::optional<EntryStep> scriptStep();
+    // The steps of `row`'s file under the full conversion, in their order,
+    // as the survey found the archive holding it (map_files.h):
+    //   - the file merged into it (the skin file of an object data file), when
+    //     the object data file is of format 3 or has a skin file: the object
+    //     data file is brought to format 2 with the skin file merged in (a
+    //     skin file without its object data file stops the run there);
+    //   - the row's converter of the full conversion, for every file the
+    //     archive holds, but for a file only the editor reads that is missing
+    //     or no file of its kind (which leftAsIsLine's line stands in for),
+    //     and a file the row converts only of a version ConvertedByFull; for
+    //     a row whose entries come from a function (the models), each entry
+    //     the survey found the converter writing as version 800;
+    //   - the JASS script's, rewritten for 1.26 (a Lua map has none), which
+    //     the full conversion makes itself: it needs the survey's player
+    //     slots, and keeps what it changed for the summary.
+    std::vector<EntryStep> stepsOf(const MapFileRow& row);
 
     // The map header of the converted map (driver/map_header.h), from the
     // converted war3map.w3i in `archive` and the map's string table; read
     // once every step is done, before the archive is closed.
     MapHeader mapHeader(const ArchiveHandle& archive) const;
-
-    // One step for each model entry of a version above 800 that the survey
-    // found the model converter writing as version 800 (models/mdx_model.h),
-    // in the survey's order; a model it leaves as it is gets none.
-    std::vector<EntryStep> modelSteps() const;
 
     // The summary before "Завершено!", on the converted map at
     // `convertedMapPath`; its pointer to the report is "w3x126 --check "
@@ -79,6 +71,9 @@ public:
     void printSummary(const std::string& convertedMapPath, const std::string& checkArguments) const;
 
 private:
+    std::optional<EntryStep> mergeStepOf(const MapFileRow& row) const;
+    std::optional<EntryStep> scriptStep();
+
     MapSurvey survey_;
     FullConversionCounts counts_;
 };

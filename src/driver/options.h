@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "driver/conversion.h"
+
 namespace w3x {
 
 struct Options {
@@ -17,6 +19,8 @@ struct Options {
     bool full = false;     // --full: also the map script and the sound list
     bool check = false;    // --check: a read-only report of what 1.26 still rejects
     std::optional<std::string> mapPath;  // the first argument that is not an option word
+
+    Conversion conversion() const { return full ? Conversion::Full : Conversion::Plain; }
 };
 
 // argv as the run receives it: bytes on POSIX, UTF-8 on Windows.

@@ -6,7 +6,7 @@
 #include "driver/stream_reader.h"
 #include "mapinfo/map_versions.h"
 #include "mapinfo/map_versions_set.h"
-#include "triggers/triggers.h"
+#include "driver/map_files.h"
 
 namespace w3x {
 
@@ -45,11 +45,8 @@ EntryReadBack readBackBy(std::function<void(CStreamReader&)> convert) {
     return [convert = std::move(convert)](const std::string& written) { requireReadsBack(written, convert); };
 }
 
-EntryReadBack readBackOf(MapFileKind kind) {
-    // The trigger converter's output holds its notes, which its reader takes
-    // only in that one read.
-    if (kind == MapFileKind::Triggers) return readBackBy(reconvertWrittenTriggers);
-    return readBackBy([kind](CStreamReader& stream) { convertMapFile(kind, stream); });
-}
+EntryReadBack readBackOf(const MapFileRow& row) { return readBackBy(row.readBack); }
+
+EntryReadBack readBackOf(MapFileKind kind) { return readBackOf(mapFileRow(kind)); }
 
 }  // namespace w3x

@@ -18,6 +18,7 @@
 namespace w3x {
 
 class CStreamReader;
+struct MapFileRow;
 
 // A check of an entry's new bytes, run before they are stored; it stops the
 // run when they do not read back. Empty: the entry is stored unchecked.
@@ -31,7 +32,8 @@ void requireReadsBack(const std::string& written, const std::function<void(CStre
 // The read-back that requireReadsBack makes of `convert`.
 EntryReadBack readBackBy(std::function<void(CStreamReader&)> convert);
 
-// The read-back of the plain run's converter of `kind`.
+// The read-back of a map file's converters (its row's readBack, map_files.h).
+EntryReadBack readBackOf(const MapFileRow& row);
 EntryReadBack readBackOf(MapFileKind kind);
 
 }  // namespace w3x

@@ -14,21 +14,13 @@
 #include "driver/failure_report.h"
 #include "driver/fatal_error.h"
 #include "driver/full_conversion.h"
-#include "driver/map_file_kind.h"
+#include "driver/map_files.h"
 #include "driver/map_header.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/platform.h"
-#include "driver/read_back.h"
 #include "driver/stream_reader.h"
-#include "mapinfo/map_info.h"
-#include "objects/object_data.h"
-#include "placement/cameras.h"
-#include "placement/doodads.h"
-#include "placement/units.h"
 #include "triggers/catalogue.h"
-#include "triggers/custom_text.h"
-#include "triggers/triggers.h"
 
 namespace w3x {
 
@@ -116,61 +108,23 @@ void printVersion() {
     }
 }
 
-// The object data files of a format the run does not take stop it before
-// anything in the map changes: format 3 a plain run, formats no editor wrote
-// every run (objects/object_data.h). A file too short to state a format is
-// its converter's to refuse.
-std::vector<EntryStartCheck> objectDataFormatChecks(bool full) {
-    std::vector<EntryStartCheck> checks;
-    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
-        checks.push_back({std::string(pair.mainEntry), CStreamReader::kIntBytes,
-                          [full](CStreamReader& start) { requireObjectDataFormat(start.readInt(), full); }});
-    }
-    return checks;
-}
-
-// The run, step by step. The order matters: the map information reader
-// publishes the versions that the others consult, and the custom text
-// converter walks the triggers that the trigger converter read. The plain
-// run takes the first seven; a full conversion gives three of them readers of
-// its own, brings the unit object data to format 2 (merging its skin file in)
-// before the plain run's converter takes it, and adds its steps after them.
+// The run, step by step, in the order of the table of map files
+// (map_files.h): the map information reader publishes the versions that the
+// others consult, and the custom text converter walks the triggers that the
+// trigger converter read. The plain run takes the rows with a converter of
+// its own; a full conversion takes each row's steps as its survey decides
+// (FullConversion::stepsOf): three of the plain run's files with readers of
+// its own, the unit object data brought to format 2 (its skin file merged in)
+// before the plain run's converter takes it, and its own files after them.
 std::vector<EntryStep> runSteps(FullConversion* full) {
     std::vector<EntryStep> steps;
-    const auto plain = [&](std::string_view entry, MapFileKind kind,
-                           EntryStep::Presence presence = EntryStep::Presence::Required) {
-        // Under a full conversion written in the same layout as in a plain
-        // run, and read back alike.
-        EntryConverter convert = full != nullptr
-                                     ? full->plainEntryConverter(kind)
-                                     : EntryConverter([kind](CStreamReader& stream) { convertMapFile(kind, stream); });
-        EntryStep& step = steps.emplace_back();
-        step.entry = std::string(entry);
-        step.presence = presence;
-        step.convert = withoutMergedEntry(std::move(convert));
-        step.readBack = readBackOf(kind);
-        // A file only the editor reads that --full leaves as it is.
-        if (full != nullptr) step.leftAsIs = full->leftAsIsLine(entry);
-    };
-    const auto fullStep = [&](std::optional<EntryStep> step) {
-        if (step) steps.push_back(std::move(*step));
-    };
-    plain(kMapInfoEntry, MapFileKind::MapInformation);
-    plain(kTriggersEntry, MapFileKind::Triggers);
-    plain(kCustomTextEntry, MapFileKind::CustomTextTriggers);
-    plain(kUnitsEntry, MapFileKind::Units);
-    plain(kDoodadsEntry, MapFileKind::Doodads);
-    plain(kCamerasEntry, MapFileKind::Cameras, EntryStep::Presence::WhenPresent);
-    if (full != nullptr) fullStep(full->objectDataStep(ObjectDataKind::Units));
-    plain(objectDataEntryPair(ObjectDataKind::Units).mainEntry, MapFileKind::UnitObjects, EntryStep::Presence::WhenPresent);
-    if (full == nullptr) return steps;
-    for (const ObjectDataEntryPair& pair : kObjectDataEntryPairs) {
-        if (pair.kind != ObjectDataKind::Units) fullStep(full->objectDataStep(pair.kind));
+    for (const MapFileRow& row : mapFileRows()) {
+        if (full != nullptr) {
+            for (EntryStep& step : full->stepsOf(row)) steps.push_back(std::move(step));
+        } else if (row.plain != nullptr) {
+            steps.push_back(converterStep(row, Conversion::Plain, std::string(row.entry)));
+        }
     }
-    fullStep(full->terrainStep());
-    fullStep(full->soundListStep());
-    fullStep(full->scriptStep());
-    for (EntryStep& step : full->modelSteps()) steps.push_back(std::move(step));
     return steps;
 }
 
@@ -195,7 +149,7 @@ void convertMap(const Options& options, const std::string* checkArguments = null
 
     {
         ArchiveHandle archive = openMapArchive(mapPath);
-        checkEntryStarts(archive, objectDataFormatChecks(options.full));
+        checkEntryStarts(archive, versionChecksBeforeFirstStep(options.conversion()));
         // The full conversion looks at the map before the plain entries
         // change it; its steps follow from what it finds.
         std::optional<FullConversion> full;

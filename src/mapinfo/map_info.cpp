@@ -35,7 +35,7 @@
 //   long form only: int32 count, random item tables
 //   v = 26, 27*: one more int32 (0 in every file seen)
 //
-// * Read so only with MapInfoFormats::WithNewerEditors. The plain run, which
+// * Read so only with Conversion::Full. The plain run, which
 // predates them, reads 26 and 27 in the short layout of the formats below 25
 // (where they end in the general message) and refuses everything above 31.
 //
@@ -107,13 +107,13 @@ struct Layout {
 };
 
 // The newest format each reading knows: 1.32's, or 2.0's.
-std::int32_t newestFormat(MapInfoFormats formats) {
-    return formats == MapInfoFormats::WithNewerEditors ? kMapInfoFormatMinCameraZoom : kFormatReforged;
+std::int32_t newestFormat(Conversion formats) {
+    return formats == Conversion::Full ? kMapInfoFormatMinCameraZoom : kFormatReforged;
 }
 
 // The layout of `version` as `formats` reads it, whatever the version.
-Layout layoutOfAny(std::int32_t version, MapInfoFormats formats) {
-    const bool newer = formats == MapInfoFormats::WithNewerEditors;
+Layout layoutOfAny(std::int32_t version, Conversion formats) {
+    const bool newer = formats == Conversion::Full;
     const bool early131 =
         newer && (version == kMapInfoFormat131Early || version == kMapInfoFormat131GameVersion);
     Layout layout;
@@ -129,7 +129,7 @@ Layout layoutOfAny(std::int32_t version, MapInfoFormats formats) {
 
 // The layout of `version`, or the refusal of a version newer than `formats`
 // knows.
-Layout layoutOf(std::int32_t version, MapInfoFormats formats) {
+Layout layoutOf(std::int32_t version, Conversion formats) {
     if (version > newestFormat(formats)) fatalError(messages::kMapTooNew.view());
     return layoutOfAny(version, formats);
 }
@@ -359,7 +359,7 @@ void removePlayersWithoutSlotIn126(std::vector<PlayerRecord>& players) {
 
 }  // namespace
 
-void readMapInfo(CStreamReader& stream) { readMapInfo(stream, MapInfoFormats::UpTo31); }
+void readMapInfo(CStreamReader& stream) { readMapInfo(stream, Conversion::Plain); }
 
 namespace {
 
@@ -404,7 +404,7 @@ MapInfo parseMapInfoStart(CStreamReader& stream) {
     // A format above the newest is taken in the newest layout, without the
     // zoom fields, which no later format is known to keep where 33 does.
     Layout layout = layoutOfAny(std::min(info.formatVersion, kMapInfoFormatMinCameraZoom),
-                                MapInfoFormats::WithNewerEditors);
+                                Conversion::Full);
     if (info.formatVersion > kMapInfoFormatMinCameraZoom) layout.cameraZoomBytes = 0;
     readVersions(stream, layout, info);
     if (!layout.scriptLanguage) return info;
@@ -414,7 +414,7 @@ MapInfo parseMapInfoStart(CStreamReader& stream) {
     return info;
 }
 
-MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats) {
+MapInfo parseMapInfo(CStreamReader& stream, Conversion formats) {
     MapInfo info;
     info.formatVersion = stream.readInt();
     const Layout layout = layoutOf(info.formatVersion, formats);
@@ -448,7 +448,7 @@ MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats) {
     return info;
 }
 
-void readMapInfo(CStreamReader& stream, MapInfoFormats formats) {
+void readMapInfo(CStreamReader& stream, Conversion formats) {
     mapInfo = parseMapInfo(stream, formats);
     setMapVersions(mapInfo.gameVersion, mapInfo.editorVersion);
 }
@@ -484,7 +484,7 @@ void writeMapInfo(CStreamReader& stream) {
 
 namespace {
 
-void convertMapInfoOf(CStreamReader& stream, MapInfoFormats formats) {
+void convertMapInfoOf(CStreamReader& stream, Conversion formats) {
     readMapInfo(stream, formats);
     writeMapInfo(stream);
     // Written: nothing reads the model again in this run.
@@ -493,10 +493,10 @@ void convertMapInfoOf(CStreamReader& stream, MapInfoFormats formats) {
 
 }  // namespace
 
-void convertMapInfo(CStreamReader& stream) { convertMapInfoOf(stream, MapInfoFormats::UpTo31); }
+void convertMapInfo(CStreamReader& stream) { convertMapInfoOf(stream, Conversion::Plain); }
 
 void convertMapInfoWithNewerEditors(CStreamReader& stream) {
-    convertMapInfoOf(stream, MapInfoFormats::WithNewerEditors);
+    convertMapInfoOf(stream, Conversion::Full);
 }
 
 }  // namespace w3x

@@ -13,7 +13,7 @@
 //
 // The plain run reads formats 26 and 27 (1.31.0) in the short layout of the
 // old formats below 25, which they do not have, and refuses 32 and 33 (2.0).
-// The full conversion asks for MapInfoFormats::WithNewerEditors and reads
+// The full conversion asks for Conversion::Full and reads
 // those four in their own layouts as well.
 
 #include <array>
@@ -22,6 +22,7 @@
 #include <vector>
 #include <string_view>
 
+#include "driver/conversion.h"
 #include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/small_list.h"
@@ -176,23 +177,20 @@ inline constexpr std::int32_t kMapInfoFormatCameraZoom = 32;
 // forced minimum camera zoom.
 inline constexpr std::int32_t kMapInfoFormatMinCameraZoom = 33;
 
-// Which formats a reader takes in their own layout: those of the editors up to
-// 1.32 (the plain run), or those and the 1.31.0 and 2.0 ones (the full
-// conversion).
-enum class MapInfoFormats { UpTo31, WithNewerEditors };
-
-// True when readMapInfo with `formats` reads `format` in its real layout. The
+// The formats a reader takes in their own layout: under the plain conversion
+// those of the editors up to 1.32, under the full one also the 1.31.0 and 2.0
+// ones. True when readMapInfo with `formats` reads `format` in its real layout. The
 // plain reader also reads 26 and 27, in the wrong (short) layout, which ends in
 // the general message; for them this is false.
-constexpr bool mapInfoFormatRead(std::int32_t format, MapInfoFormats formats) {
-    if (formats == MapInfoFormats::WithNewerEditors) return format <= kMapInfoFormatMinCameraZoom;
+constexpr bool mapInfoFormatRead(std::int32_t format, Conversion formats) {
+    if (formats == Conversion::Full) return format <= kMapInfoFormatMinCameraZoom;
     return format <= kMapInfoFormatFrozenThrone ||
            (format >= kMapInfoFormatGameVersionBlock && format <= kMapInfoFormatReforged);
 }
 
 // The same for the full conversion: every format up to 33.
 constexpr bool mapInfoFormatReadByFull(std::int32_t format) {
-    return mapInfoFormatRead(format, MapInfoFormats::WithNewerEditors);
+    return mapInfoFormatRead(format, Conversion::Full);
 }
 
 // Formats from 27 (1.31.0) on carry the game version block.
@@ -203,7 +201,7 @@ constexpr bool mapInfoHasGameVersion(std::int32_t format) { return format >= kMa
 // also 26, 27, 32 and 33; newer formats neither.
 constexpr FileVerdict mapInfoVerdict(std::int32_t format) {
     if (format <= kMapInfoFormatFrozenThrone) return FileVerdict::ReadBy126;
-    if (mapInfoFormatRead(format, MapInfoFormats::UpTo31)) return FileVerdict::ConvertedByRun;
+    if (mapInfoFormatRead(format, Conversion::Plain)) return FileVerdict::ConvertedByRun;
     if (mapInfoFormatReadByFull(format)) return FileVerdict::ConvertedByFull;
     return FileVerdict::TakenByNeither;
 }
@@ -217,7 +215,7 @@ extern MapInfo mapInfo;
 // `formats` knows (31, or 33 with newer editors) stops the run with
 // "Версия карты выше 1.32 не поддерживается!"; a damaged file (a count that
 // cannot be true, data that runs out) with the general message.
-MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats);
+MapInfo parseMapInfo(CStreamReader& stream, Conversion formats);
 
 // The start of a file of any format, for a file that no reader takes (a
 // format newer than 33): the format, editor and game versions and the script
@@ -227,9 +225,9 @@ MapInfo parseMapInfo(CStreamReader& stream, MapInfoFormats formats);
 MapInfo parseMapInfoStart(CStreamReader& stream);
 
 // parseMapInfo into mapInfo, then publishes the game and editor versions.
-// Without `formats`, the plain run's MapInfoFormats::UpTo31.
+// Without `formats`, the plain run's Conversion::Plain.
 void readMapInfo(CStreamReader& stream);
-void readMapInfo(CStreamReader& stream, MapInfoFormats formats);
+void readMapInfo(CStreamReader& stream, Conversion formats);
 
 // Empties the stream and writes mapInfo as format version 25, editor version
 // 6059, dropping the player slots numbered above 11 from mapInfo.players.
@@ -239,7 +237,7 @@ void writeMapInfo(CStreamReader& stream);
 void convertMapInfo(CStreamReader& stream);
 
 // The converter of the full conversion: the same with
-// MapInfoFormats::WithNewerEditors. What the newer formats add (the trailing
+// Conversion::Full. What the newer formats add (the trailing
 // int32 of 26 and 27, the zoom fields of 32 and 33) has no place in format 25
 // and is dropped. A name of its own rather than an overload, so that either
 // converter can be handed on by name where one taking a stream is expected.

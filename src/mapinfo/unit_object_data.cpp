@@ -28,7 +28,7 @@ void lowerTeamColors(std::vector<ObjectRecord>& table) {
 }  // namespace
 
 void readUnitObjectData(CStreamReader& stream) {
-    unitObjectData = readObjectDataFile(stream, ObjectDataKind::Units, ObjectDataReader::PlainRun);
+    unitObjectData = readObjectDataFile(stream, ObjectDataKind::Units, Conversion::Plain);
 }
 
 void writeUnitObjectData(CStreamReader& stream) {

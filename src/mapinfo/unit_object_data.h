@@ -21,7 +21,7 @@ using UnitObjectData = ObjectDataFile;
 extern UnitObjectData unitObjectData;
 
 // Reads the file into unitObjectData as the plain run's reader takes it
-// (ObjectDataReader::PlainRun); bytes behind the custom table are ignored.
+// (Conversion::Plain); bytes behind the custom table are ignored.
 // Formats 1 and 2 are read; format 3 stops the run with the message for maps
 // newer than 1.32 (the full conversion brings it to format 2 first), any
 // other format with the general message, as does a damaged file (a count that

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "driver/fatal_error.h"
-#include "driver/messages.h"
 #include "driver/record_checks.h"
 #include "driver/value_sizes.h"
 
@@ -25,8 +24,8 @@ bool hasSetHeader(std::int32_t formatVersion) { return formatVersion == kObjectD
 // zero byte, or nothing where a value type may hold none), end token. An
 // object: two ids and the modification count, and in format 3 the set count
 // and flag.
-std::size_t minModificationBytes(ObjectDataKind kind, ObjectDataReader reader) {
-    const std::size_t smallestValue = reader == ObjectDataReader::PlainRun ? 0 : kMinTextBytes;
+std::size_t minModificationBytes(ObjectDataKind kind, Conversion reader) {
+    const std::size_t smallestValue = reader == Conversion::Plain ? 0 : kMinTextBytes;
     return kIdBytes + kIntBytes + (hasLevelAndColumn(kind) ? 2 * kIntBytes : 0) + smallestValue + kIdBytes;
 }
 
@@ -46,22 +45,24 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool objectDataFullReaderTakes(std::int32_t format) {
+bool objectDataReaderTakes(std::int32_t format, Conversion reader) {
+    if (reader == Conversion::Plain) return format == kObjectDataFormat1 || format == kObjectDataFormat2;
     return format == kObjectDataFormat2 || format == kObjectDataFormat3;
 }
 
 FileVerdict skinObjectDataVerdict(std::int32_t mainFormat, std::int32_t skinFormat) {
-    const bool merged = objectDataFullReaderTakes(mainFormat) && objectDataFullReaderTakes(skinFormat);
+    const bool merged =
+        objectDataReaderTakes(mainFormat, Conversion::Full) && objectDataReaderTakes(skinFormat, Conversion::Full);
     return merged ? FileVerdict::ConvertedByFull : FileVerdict::TakenByNeither;
 }
 
 namespace {
 
 // Read in another format's layout, a file would lose its objects.
-void requireReaderFormat(std::int32_t formatVersion, ObjectDataReader reader) {
-    if (reader == ObjectDataReader::PlainRun) {
-        requireObjectDataFormat(formatVersion, false);
-    } else if (!objectDataFullReaderTakes(formatVersion)) {
+void requireReaderFormat(std::int32_t formatVersion, Conversion reader) {
+    if (reader == Conversion::Plain) {
+        requireConversionTakes(objectDataVerdict(formatVersion), Conversion::Plain);
+    } else if (!objectDataReaderTakes(formatVersion, Conversion::Full)) {
         corruptMapError();
     }
 }
@@ -70,11 +71,11 @@ void requireReaderFormat(std::int32_t formatVersion, ObjectDataReader reader) {
 struct ReadLayout {
     std::int32_t formatVersion;
     bool levelAndColumn;
-    ObjectDataReader reader;
+    Conversion reader;
     std::size_t minModificationBytes;
 };
 
-void readValue(CStreamReader& stream, ObjectDataReader reader, Modification& m) {
+void readValue(CStreamReader& stream, Conversion reader, Modification& m) {
     switch (m.valueType) {
         case kIntegerValue:
             m.intValue = stream.readInt();
@@ -87,7 +88,7 @@ void readValue(CStreamReader& stream, ObjectDataReader reader, Modification& m) 
             stream.readString(m.textValue);
             break;
         default:
-            if (reader == ObjectDataReader::FullConversion) corruptMapError();
+            if (reader == Conversion::Full) corruptMapError();
             break;
     }
 }
@@ -216,37 +217,12 @@ bool hasLevelAndColumn(ObjectDataKind kind) {
     return kind == ObjectDataKind::Doodads || kind == ObjectDataKind::Abilities || kind == ObjectDataKind::Upgrades;
 }
 
-ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConversion) {
-    if (format == kObjectDataFormat1 || format == kObjectDataFormat2) return ObjectDataFormatCheck::Taken;
-    if (format == kObjectDataFormat3) {
-        return fullConversion ? ObjectDataFormatCheck::Taken : ObjectDataFormatCheck::StopsPlainRun;
-    }
-    return ObjectDataFormatCheck::Unknown;
-}
-
 std::int32_t objectDataFormat(CStreamReader& stream) { return stream.readInt(); }
 
 FileVerdict objectDataVerdict(std::int32_t format) {
-    switch (objectDataFormatCheck(format, false)) {
-        case ObjectDataFormatCheck::Taken:
-            return FileVerdict::ReadBy126;
-        case ObjectDataFormatCheck::StopsPlainRun:
-            return FileVerdict::ConvertedByFull;
-        case ObjectDataFormatCheck::Unknown:
-            break;
-    }
+    if (format == kObjectDataFormat1 || format == kObjectDataFormat2) return FileVerdict::ReadBy126;
+    if (format == kObjectDataFormat3) return FileVerdict::ConvertedByFull;
     return FileVerdict::TakenByNeither;
-}
-
-void requireObjectDataFormat(std::int32_t format, bool fullConversion) {
-    switch (objectDataFormatCheck(format, fullConversion)) {
-        case ObjectDataFormatCheck::Taken:
-            return;
-        case ObjectDataFormatCheck::StopsPlainRun:
-            fatalError(messages::kMapTooNew);
-        case ObjectDataFormatCheck::Unknown:
-            corruptMapError();
-    }
 }
 
 ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool skinPresent) {
@@ -257,7 +233,7 @@ ObjectDataStep objectDataStepFor(bool mainPresent, std::int32_t mainFormat, bool
 
 void stopForLoneSkinFile() { corruptMapError(); }
 
-ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, ObjectDataReader reader) {
+ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, Conversion reader) {
     ObjectDataFile file;
     file.kind = kind;
     file.formatVersion = objectDataFormat(stream);
@@ -275,7 +251,7 @@ void writeObjectData(CStreamReader& stream, const ObjectDataFile& data) {
 }
 
 ObjectDataFile readObjectData(CStreamReader& stream, ObjectDataKind kind) {
-    return readObjectDataFile(stream, kind, ObjectDataReader::FullConversion);
+    return readObjectDataFile(stream, kind, Conversion::Full);
 }
 
 void mergeSkinObjectData(ObjectDataFile& main, ObjectDataFile skin) {

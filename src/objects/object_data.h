@@ -35,7 +35,7 @@
 //
 // Any other value type the plain run's unit reader has always taken as a
 // modification without a value (its end token right behind the type); the
-// full conversion's reader stops on it (ObjectDataReader).
+// full conversion's reader stops on it (readObjectDataFile).
 //
 // The editors from 1.33 on split every object between two files of the same
 // format: the skin file holds the fields of its looks (names, models, icons,
@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/conversion.h"
 #include "driver/file_verdict.h"
 #include "driver/object_id.h"
 #include "driver/stream_reader.h"
@@ -112,28 +113,21 @@ std::optional<ObjectDataKind> objectDataKindOf(std::string_view entryName);
 // Whether the modifications of a kind carry the level and data column.
 bool hasLevelAndColumn(ObjectDataKind kind);
 
-// What a run makes of an object data file by the format its first int32
-// states, before it changes anything in the map. Formats 1 and 2, which 1.26
-// reads, every run takes. Format 3 (the 1.33 to 2.0 editors) only the full
-// conversion takes: read in format 2's layout it would lose every object, so
-// a plain run stops on it, with the message for maps newer than 1.32. Any
-// other format no run knows the layout of, and it stops every run with the
-// general message.
-enum class ObjectDataFormatCheck { Taken, StopsPlainRun, Unknown };
-
-ObjectDataFormatCheck objectDataFormatCheck(std::int32_t format, bool fullConversion);
-
 // The format version of the file in `stream`, its first int32.
 std::int32_t objectDataFormat(CStreamReader& stream);
 
-// Which conversion takes an object data file of `format`, as
-// objectDataFormatCheck says: 1 and 2 1.26 reads (the plain run's war3map.w3u
-// rule aside), 3 the full conversion writes as 2, any other neither.
+// Which conversion takes an object data file of `format`. Formats 1 and 2
+// 1.26 reads (the plain run's war3map.w3u rule aside): every run takes them.
+// Format 3 (the 1.33 to 2.0 editors) the full conversion writes as 2: read
+// in format 2's layout it would lose every object, so a plain run stops on
+// it, with the message for maps newer than 1.32. Any other format no run
+// knows the layout of, and it stops every run with the general message.
 FileVerdict objectDataVerdict(std::int32_t format);
 
-// Whether the full conversion's reader takes a file of `format` (2 and 3),
-// the object data file or the skin file it merges in.
-bool objectDataFullReaderTakes(std::int32_t format);
+// Whether the reader of `reader` takes a file of `format` (readObjectDataFile):
+// the plain run's 1 and 2, the full conversion's 2 and 3 (the object data
+// file or the skin file it merges in).
+bool objectDataReaderTakes(std::int32_t format, Conversion reader);
 
 // Which conversion takes a kind's skin file beside its object data file: the
 // full conversion merges it when its reader takes both files' formats; no
@@ -144,10 +138,6 @@ FileVerdict skinObjectDataVerdict(std::int32_t mainFormat, std::int32_t skinForm
 // objects as text, which 1.26 neither reads nor needs; no conversion touches
 // it.
 inline constexpr std::string_view kSkinTextEntry = "war3mapSkin.txt";
-
-// Stops the run as objectDataFormatCheck says, or returns when the file is
-// taken.
-void requireObjectDataFormat(std::int32_t format, bool fullConversion);
 
 // What the full conversion does with one kind, from what the archive holds:
 // whether the object data file is there and the format its first int32
@@ -211,26 +201,20 @@ struct ObjectDataFile {
     std::vector<ObjectRecord> customObjects;
 };
 
-// The two readers of the layout, which take different formats and value
-// types.
-enum class ObjectDataReader {
-    // The plain run's war3map.w3u: formats 1 and 2 (format 3 and any other
-    // stop the run, as requireObjectDataFormat says for a plain run); a value
-    // type other than 0 to 3 is a modification without a value.
-    PlainRun,
-    // The full conversion's, for the main and the skin files of every kind:
-    // formats 2 and 3, any other format stops the run with the general
-    // message, and so does a value type other than 0 to 3 (its value's size
-    // is unknown, and with it where the next modification starts).
-    FullConversion,
-};
-
-// Reads a file of `kind` as `reader` takes it. Bytes behind the custom table
+// Reads a file of `kind` as the reader of `reader` takes it. The two readers
+// of the layout take different formats and value types. The plain run's
+// (war3map.w3u only): formats 1 and 2 (format 3 and any other stop the run,
+// as objectDataVerdict says for a plain run: requireConversionTakes); a value type other than
+// 0 to 3 is a modification without a value. The full conversion's, for the
+// main and the skin files of every kind: formats 2 and 3, any other format
+// stops the run with the general message, and so does a value type other
+// than 0 to 3 (its value's size is unknown, and with it where the next
+// modification starts). Bytes behind the custom table
 // are ignored, as in the other map files. Stops the run on a format the
-// reader does not take, a value type as ObjectDataReader says, an object of
+// reader does not take, a value type as said above, an object of
 // format 3 whose set count is not 1 or whose set flag is not 0, a count that
 // is negative or more than the bytes left can hold, or data that runs out.
-ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, ObjectDataReader reader);
+ObjectDataFile readObjectDataFile(CStreamReader& stream, ObjectDataKind kind, Conversion reader);
 
 // Empties the stream and writes `data` in the layout of its format and kind,
 // format 3's objects with the only set count and flag there are: what

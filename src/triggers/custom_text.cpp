@@ -74,15 +74,15 @@ void read1310Entries(CStreamReader& stream, const std::vector<Trigger>& triggers
 
 CustomTextModel& customTextModel() { return model; }
 
-bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {
+bool customTextVersionReadable(Conversion layouts, std::int32_t version, std::int32_t subVersion) {
     if (version == kNewerLayoutMarker1310) {
-        return layouts == TriggerLayouts::WithNewerEditors && subVersion == kWct1310SubVersion;
+        return layouts == Conversion::Full && subVersion == kWct1310SubVersion;
     }
     const std::int32_t v = version == kNewerLayoutMarker ? subVersion : version;
     return v == kWctVersion0 || v == kWctVersion1;
 }
 
-CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, const TriggerModel& triggerFile) {
+CustomTextModel parseCustomText(CStreamReader& stream, Conversion layouts, const TriggerModel& triggerFile) {
     CustomTextModel text;
     const auto [version, subVersion] = readLayoutVersion(stream, layouts);
     if (isNewerLayoutMarker(layouts, version)) {
@@ -109,12 +109,12 @@ CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, c
 
 FileVerdict customTextVerdict(const LayoutVersion& file) { return layoutVerdict(customTextVersionReadable, file); }
 
-void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+void readCustomTextTriggersAccepting(CStreamReader& stream, Conversion layouts) {
     model = CustomTextModel{};
     model = parseCustomText(stream, layouts, triggerModel());
 }
 
-void readCustomTextTriggers(CStreamReader& stream) { readCustomTextTriggersAccepting(stream, TriggerLayouts::Plain); }
+void readCustomTextTriggers(CStreamReader& stream) { readCustomTextTriggersAccepting(stream, Conversion::Plain); }
 
 void writeCustomTextTriggers(CStreamReader& stream) {
     stream.writeInt(kWctVersion1);
@@ -124,7 +124,7 @@ void writeCustomTextTriggers(CStreamReader& stream) {
                      [&](const CustomTextEntry& entry) { writeSizedText(stream, entry.size, entry.text); });
 }
 
-void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+void convertCustomTextTriggersAccepting(CStreamReader& stream, Conversion layouts) {
     readCustomTextTriggersAccepting(stream, layouts);
     stream.resetForWriting();
     writeCustomTextTriggers(stream);
@@ -135,7 +135,7 @@ void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts la
 }
 
 void convertCustomTextTriggers(CStreamReader& stream) {
-    convertCustomTextTriggersAccepting(stream, TriggerLayouts::Plain);
+    convertCustomTextTriggersAccepting(stream, Conversion::Plain);
 }
 
 }  // namespace w3x

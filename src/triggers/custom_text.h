@@ -73,7 +73,7 @@ CustomTextModel& customTextModel();
 
 // Whether the reader of `layouts` takes a file of this version; subVersion
 // counts only after a marker. 1.31.0's layout is taken with sub-version 1.
-bool customTextVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
+bool customTextVersionReadable(Conversion layouts, std::int32_t version, std::int32_t subVersion);
 
 // Which conversion takes a file of `file`'s version (layoutVerdict; the
 // version as readLayoutVersion reads it from the file's start).
@@ -83,10 +83,10 @@ FileVerdict customTextVerdict(const LayoutVersion& file);
 // newer layouts hold no entry count: their entries are those of
 // `triggerFile`'s triggers (one per trigger that is not a comment), the
 // trigger file of the same map as parseTriggers read it.
-CustomTextModel parseCustomText(CStreamReader& stream, TriggerLayouts layouts, const TriggerModel& triggerFile);
+CustomTextModel parseCustomText(CStreamReader& stream, Conversion layouts, const TriggerModel& triggerFile);
 
 // Replaces customTextModel() by parseCustomText with triggerModel().
-void readCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+void readCustomTextTriggersAccepting(CStreamReader& stream, Conversion layouts);
 // readCustomTextTriggersAccepting with the plain layouts.
 void readCustomTextTriggers(CStreamReader& stream);
 // Writes customTextModel() in the classic layout, version 1.
@@ -94,7 +94,7 @@ void writeCustomTextTriggers(CStreamReader& stream);
 
 // The converter of war3map.wct; runs after the trigger converter, with the
 // same layouts.
-void convertCustomTextTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+void convertCustomTextTriggersAccepting(CStreamReader& stream, Conversion layouts);
 // The plain run's converter: the plain layouts.
 void convertCustomTextTriggers(CStreamReader& stream);
 

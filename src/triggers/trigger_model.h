@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/conversion.h"
 #include "driver/file_verdict.h"
 #include "driver/stream_reader.h"
 
@@ -25,18 +26,17 @@ inline constexpr std::int32_t kNewerLayoutMarker = static_cast<std::int32_t>(0x8
 // 1.31.0's editor, the first to write the newer layouts, marked them with this.
 inline constexpr std::int32_t kNewerLayoutMarker1310 = static_cast<std::int32_t>(0x80000001u);
 
-// The layouts the trigger readers take. Plain: those a plain run has always
-// read (the classic layouts and the newer ones marked kNewerLayoutMarker).
-// WithNewerEditors, for the full conversion: also 1.31.0's, marked
+// The layouts the trigger readers take, by the conversion (driver/conversion.h).
+// Plain: those a plain run has always read (the classic layouts and the newer
+// ones marked kNewerLayoutMarker). Full: also 1.31.0's, marked
 // kNewerLayoutMarker1310, of which war3map.wtg is the 1.32 tree and
 // war3map.wct is known from a single map (custom_text.h).
-enum class TriggerLayouts { Plain, WithNewerEditors };
 
 // Whether `layouts` read `version` as a marker of the newer layouts, after
 // which comes a sub-version.
-inline bool isNewerLayoutMarker(TriggerLayouts layouts, std::int32_t version) {
+inline bool isNewerLayoutMarker(Conversion layouts, std::int32_t version) {
     return version == kNewerLayoutMarker ||
-           (layouts == TriggerLayouts::WithNewerEditors && version == kNewerLayoutMarker1310);
+           (layouts == Conversion::Full && version == kNewerLayoutMarker1310);
 }
 
 // The version of a trigger file and, behind a marker of the newer layouts,
@@ -48,7 +48,7 @@ struct LayoutVersion {
 
 // Reads the version and, behind a marker that `layouts` read as one, the
 // sub-version.
-inline LayoutVersion readLayoutVersion(CStreamReader& stream, TriggerLayouts layouts) {
+inline LayoutVersion readLayoutVersion(CStreamReader& stream, Conversion layouts) {
     LayoutVersion file;
     file.version = stream.readInt();
     if (isNewerLayoutMarker(layouts, file.version)) file.subVersion = stream.readInt();
@@ -59,12 +59,12 @@ inline LayoutVersion readLayoutVersion(CStreamReader& stream, TriggerLayouts lay
 // its reader's answer for each of the layouts: 1.26 reads the classic ones
 // the plain run reads, the plain run converts the newer one, and the full
 // conversion alone 1.31.0's.
-inline FileVerdict layoutVerdict(bool (*readable)(TriggerLayouts, std::int32_t, std::int32_t),
+inline FileVerdict layoutVerdict(bool (*readable)(Conversion, std::int32_t, std::int32_t),
                                  const LayoutVersion& file) {
-    if (readable(TriggerLayouts::Plain, file.version, file.subVersion)) {
+    if (readable(Conversion::Plain, file.version, file.subVersion)) {
         return file.version == kNewerLayoutMarker ? FileVerdict::ConvertedByRun : FileVerdict::ReadBy126;
     }
-    if (readable(TriggerLayouts::WithNewerEditors, file.version, file.subVersion)) {
+    if (readable(Conversion::Full, file.version, file.subVersion)) {
         return FileVerdict::ConvertedByFull;
     }
     return FileVerdict::TakenByNeither;

@@ -294,16 +294,16 @@ void writeTriggers(CStreamReader& stream) {
     writeCountedList(stream, model.triggers, [&](const Trigger& trigger) { writeTrigger(stream, trigger); });
 }
 
-bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion) {
+bool triggerVersionReadable(Conversion layouts, std::int32_t version, std::int32_t subVersion) {
     if (version == kNewerLayoutMarker) return subVersion == kWtgVersion4 || subVersion == kWtgVersion7;
     // 1.31.0 is known to have written only sub-version 7.
     if (version == kNewerLayoutMarker1310) {
-        return layouts == TriggerLayouts::WithNewerEditors && subVersion == kWtgVersion7;
+        return layouts == Conversion::Full && subVersion == kWtgVersion7;
     }
     return version == kWtgVersion4 || version == kWtgVersion7;
 }
 
-TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::int32_t editorVersion) {
+TriggerModel parseTriggers(CStreamReader& stream, Conversion layouts, std::int32_t editorVersion) {
     const auto [version, subVersion] = triggerFileVersion(stream, layouts);
     const bool tree = isNewerLayoutMarker(layouts, version);
     if (!triggerVersionReadable(layouts, version, subVersion)) fatalError(messages::kWtgUnknownVersion);
@@ -316,26 +316,26 @@ TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::i
     return triggers;
 }
 
-LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts) {
+LayoutVersion triggerFileVersion(CStreamReader& stream, Conversion layouts) {
     stream.skip(CStreamReader::kIntBytes);  // the magic, whatever it says
     return readLayoutVersion(stream, layouts);
 }
 
 FileVerdict triggerFileVerdict(const LayoutVersion& file) { return layoutVerdict(triggerVersionReadable, file); }
 
-void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+void readTriggersAccepting(CStreamReader& stream, Conversion layouts) {
     // Emptied first: a large map's model is never held twice.
     model = TriggerModel{};
     model = parseTriggers(stream, layouts, mapEditorVersion());
 }
 
-void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts) {
+void convertTriggersAccepting(CStreamReader& stream, Conversion layouts) {
     readTriggersAccepting(stream, layouts);
     stream.resetForWriting();
     writeTriggers(stream);
 }
 
-void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, TriggerLayouts::Plain); }
+void convertTriggers(CStreamReader& stream) { convertTriggersAccepting(stream, Conversion::Plain); }
 
 void reconvertWrittenTriggers(CStreamReader& stream) {
     // The model the file was written from goes before the file is read into

@@ -79,11 +79,11 @@ void writeTriggers(CStreamReader& stream);
 
 // Whether the readers of `layouts` take a file of this version; subVersion
 // counts only after a marker.
-bool triggerVersionReadable(TriggerLayouts layouts, std::int32_t version, std::int32_t subVersion);
+bool triggerVersionReadable(Conversion layouts, std::int32_t version, std::int32_t subVersion);
 
 // The version of the file in `stream`, behind its magic, and the sub-version
 // behind a marker that `layouts` read as one.
-LayoutVersion triggerFileVersion(CStreamReader& stream, TriggerLayouts layouts);
+LayoutVersion triggerFileVersion(CStreamReader& stream, Conversion layouts);
 
 // Which conversion takes a file of that version (layoutVerdict).
 FileVerdict triggerFileVerdict(const LayoutVersion& file);
@@ -92,15 +92,15 @@ FileVerdict triggerFileVerdict(const LayoutVersion& file);
 // `editorVersion` (as mapEditorVersion() gives it, which decides the preset
 // slots); triggerModel() is not touched. Stops the run as convertTriggers
 // does.
-TriggerModel parseTriggers(CStreamReader& stream, TriggerLayouts layouts, std::int32_t editorVersion);
+TriggerModel parseTriggers(CStreamReader& stream, Conversion layouts, std::int32_t editorVersion);
 
 // Replaces triggerModel() by parseTriggers of the map's editor version.
-void readTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+void readTriggersAccepting(CStreamReader& stream, Conversion layouts);
 
 // The converter of war3map.wtg: readTriggersAccepting, then writeTriggers.
 // Stops the run on a version it does not know, on a function the 1.32
 // catalogue lacks and on a file that ends early.
-void convertTriggersAccepting(CStreamReader& stream, TriggerLayouts layouts);
+void convertTriggersAccepting(CStreamReader& stream, Conversion layouts);
 // The plain run's converter: convertTriggersAccepting with the plain layouts.
 void convertTriggers(CStreamReader& stream);
 

@@ -63,7 +63,7 @@ void readInto(const std::function<void(CStreamReader&)>& read, std::string bytes
 // terrain, and a unit object data file of format 1.
 void fillRunModels() {
     readInto([](CStreamReader& s) { readMapInfo(s); }, fx::mapInfo({.format = 31, .editorVersion = 6112, .players = {0}}));
-    readInto([](CStreamReader& s) { readTriggersAccepting(s, TriggerLayouts::Plain); },
+    readInto([](CStreamReader& s) { readTriggersAccepting(s, w3x::Conversion::Plain); },
              fx::classicTriggers("DoNothing"));
     readInto(readCustomTextTriggers, fx::newerCustomText().substr(4));  // the classic layout: no marker
     readInto(readUnits, fx::units({{"hpea", 0}}, true));

@@ -73,7 +73,7 @@ TEST_P(MapInfoFacts, AreReadWithoutTouchingTheRun) {
     mapInfo.mapName = "the run's";
     setMapVersions(-7, -7);
     CStreamReader stream(c.file);
-    const MapInfo read = c.start ? parseMapInfoStart(stream) : parseMapInfo(stream, MapInfoFormats::WithNewerEditors);
+    const MapInfo read = c.start ? parseMapInfoStart(stream) : parseMapInfo(stream, w3x::Conversion::Full);
     EXPECT_EQ(factsOf(read), c.facts);
     EXPECT_EQ(mapInfo.mapName, "the run's");
     EXPECT_EQ(mapGameVersion(), -7);

@@ -147,7 +147,7 @@ TEST(NewerMapInfoFormats, FormatsReadByEachRun) {
                         {27, false, true},     {28, true, true},   {31, true, true},   {32, false, true},
                         {33, false, true},     {34, false, false}, {INT_MAX, false, false}};
     for (const Row& row : rows) {
-        EXPECT_EQ(mapInfoFormatRead(row.format, MapInfoFormats::UpTo31), row.plain) << row.format;
+        EXPECT_EQ(mapInfoFormatRead(row.format, w3x::Conversion::Plain), row.plain) << row.format;
         EXPECT_EQ(mapInfoFormatReadByFull(row.format), row.full) << row.format;
     }
 }

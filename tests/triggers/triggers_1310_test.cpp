@@ -23,12 +23,12 @@
 namespace w3x::testing {
 namespace {
 
-Conversion convertTriggersWith(TriggerLayouts layouts, const std::string& bytes) {
+Conversion convertTriggersWith(w3x::Conversion layouts, const std::string& bytes) {
     return runConverter([layouts](CStreamReader& s) { convertTriggersAccepting(s, layouts); }, bytes, kGame131,
                         kEditor1310);
 }
 
-Conversion convertCustomTextWith(TriggerLayouts layouts, const std::vector<std::int32_t>& commentFlags,
+Conversion convertCustomTextWith(w3x::Conversion layouts, const std::vector<std::int32_t>& commentFlags,
                                  const std::string& bytes) {
     setTriggers(commentFlags);
     return convertInProcess([layouts](CStreamReader& s) { convertCustomTextTriggersAccepting(s, layouts); },
@@ -48,12 +48,12 @@ TEST(Triggers1310, MeleePairConvertsAndReadsBackWhole) {
     const std::string wct = meleeCustomText();
     ASSERT_EQ(wct.size(), 177u);
 
-    const Conversion wtg = convertTriggersWith(TriggerLayouts::WithNewerEditors, meleeTriggers(kMarker1310));
+    const Conversion wtg = convertTriggersWith(w3x::Conversion::Full, meleeTriggers(kMarker1310));
     ASSERT_EQ(wtg.stopped, "");
     EXPECT_EQ(wtg.output, meleeTriggersConverted());
     // The custom text converter walks the trigger model the trigger converter left.
     const Conversion text = convertInProcess(
-        [](CStreamReader& s) { convertCustomTextTriggersAccepting(s, TriggerLayouts::WithNewerEditors); }, wct);
+        [](CStreamReader& s) { convertCustomTextTriggersAccepting(s, w3x::Conversion::Full); }, wct);
     ASSERT_EQ(text.stopped, "");
     EXPECT_EQ(text.output, meleeCustomTextConverted());
 
@@ -90,7 +90,7 @@ TEST(Triggers1310, MeleePairConvertsAndReadsBackWhole) {
 struct TreeCase {
     const char* name;
     std::uint32_t marker;
-    TriggerLayouts layouts;
+    w3x::Conversion layouts;
     bool converts;  // otherwise: stops with the unknown version message
 };
 
@@ -112,10 +112,10 @@ TEST_P(MeleeTree, ConvertsAsThe132Tree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MeleeTree,
-    ::testing::Values(TreeCase{"Marker1310WithNewerEditors", kMarker1310, TriggerLayouts::WithNewerEditors, true},
-                      TreeCase{"Marker1310Plain", kMarker1310, TriggerLayouts::Plain, false},
-                      TreeCase{"Marker132WithNewerEditors", kMarker132, TriggerLayouts::WithNewerEditors, true},
-                      TreeCase{"Marker132Plain", kMarker132, TriggerLayouts::Plain, true}),
+    ::testing::Values(TreeCase{"Marker1310WithNewerEditors", kMarker1310, w3x::Conversion::Full, true},
+                      TreeCase{"Marker1310Plain", kMarker1310, w3x::Conversion::Plain, false},
+                      TreeCase{"Marker132WithNewerEditors", kMarker132, w3x::Conversion::Full, true},
+                      TreeCase{"Marker132Plain", kMarker132, w3x::Conversion::Plain, true}),
     [](const auto& info) { return info.param.name; });
 
 // The plain run's own entry points refuse the pair exactly as before.
@@ -142,7 +142,7 @@ class CustomText1310 : public ::testing::TestWithParam<CustomTextCase> {};
 
 TEST_P(CustomText1310, TakesOnlyTheAllZeroShape) {
     const CustomTextCase& c = GetParam();
-    const Conversion result = convertCustomTextWith(TriggerLayouts::WithNewerEditors, c.commentFlags, c.input);
+    const Conversion result = convertCustomTextWith(w3x::Conversion::Full, c.commentFlags, c.input);
     EXPECT_EQ(result.stopped.empty() ? result.output : "stopped: " + result.stopped, c.expected);
 }
 
@@ -206,7 +206,7 @@ TEST(Triggers1310, EveryCutOfTheTreeStops) {
                                                message("Достигнут конец war3map.wtg! Невозможно продолжить парсинг")};
     const std::string whole = meleeTriggers(kMarker1310);
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
-        const Conversion result = convertTriggersWith(TriggerLayouts::WithNewerEditors, whole.substr(0, cut));
+        const Conversion result = convertTriggersWith(w3x::Conversion::Full, whole.substr(0, cut));
         EXPECT_NE(std::find(known.begin(), known.end(), result.stopped), known.end())
             << "cut at " << cut << " of " << whole.size() << ": " << (result.stopped.empty() ? "converted" : "");
     }
@@ -216,7 +216,7 @@ TEST(Triggers1310, EveryCutOfTheCustomTextStops) {
     const std::vector<std::string> known = {message(kWctUnknown), win1251(kGeneralMessage)};
     const std::string whole = meleeCustomText();
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
-        const Conversion result = convertCustomTextWith(TriggerLayouts::WithNewerEditors, {0}, whole.substr(0, cut));
+        const Conversion result = convertCustomTextWith(w3x::Conversion::Full, {0}, whole.substr(0, cut));
         EXPECT_NE(std::find(known.begin(), known.end(), result.stopped), known.end())
             << "cut at " << cut << " of " << whole.size() << ": " << (result.stopped.empty() ? "converted" : "");
     }
@@ -230,7 +230,7 @@ struct VersionCase {
     const char* name;
     std::uint32_t version;
     std::int32_t subVersion;
-    TriggerLayouts layouts;
+    w3x::Conversion layouts;
     bool readable;
 };
 
@@ -247,8 +247,8 @@ TEST_P(TriggerVersions, TableAgreesWithReader) {
     EXPECT_EQ(convertTriggersWith(c.layouts, file).stopped == message(kWtgUnknown), !c.readable);
 }
 
-constexpr auto kPlain = TriggerLayouts::Plain;
-constexpr auto kNewer = TriggerLayouts::WithNewerEditors;
+constexpr auto kPlain = w3x::Conversion::Plain;
+constexpr auto kNewer = w3x::Conversion::Full;
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, TriggerVersions,

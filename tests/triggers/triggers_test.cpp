@@ -667,7 +667,7 @@ TEST_P(TriggerFailureKinds, OnlyAFunctionTheCatalogueLacksHasItsOwnKind) {
     installTestCatalogues();
     CStreamReader stream(c.input());
     try {
-        parseTriggers(stream, TriggerLayouts::WithNewerEditors, 6059);
+        parseTriggers(stream, w3x::Conversion::Full, 6059);
         ADD_FAILURE() << "the reader did not stop";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.kind(), c.kind);
