@@ -598,6 +598,9 @@ void fileFindings(const MapSurvey& survey, Findings& out) {
                 fillIn(survey.listFile ? text::kUnnamedEntries.view() : text::kUnnamedEntriesNoListFile.view(),
                        {number(survey.unnamedEntries)}));
     }
+    if (survey.singleUnitEntries > 0) {
+        out.add(FindingTag::FixedByFull, fillIn(text::kSingleUnitEntries, {number(survey.singleUnitEntries)}));
+    }
     // The skin files of the object data have their lines beside their
     // object data files.
     for (const std::string& entry : survey.skinFiles) {

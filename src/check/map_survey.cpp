@@ -530,6 +530,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
         mapEntryNames(archive);
         survey.unnamedEntries = unnamedEntryCount(archive);
     }
+    survey.singleUnitEntries = singleUnitEntryNames(archive).size();
     return survey;
 }
 

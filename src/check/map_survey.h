@@ -165,6 +165,9 @@ struct MapSurvey {
     // and closes the copy without compacting it.
     bool listFile = true;
     std::size_t unnamedEntries = 0;
+    // Named entries stored as a single unit, which 1.26 cannot read and the
+    // full conversion stores again in sectors (driver/entry_names.h).
+    std::size_t singleUnitEntries = 0;
 
     MapInfoSurvey mapInfo;
     // The input's war3map.w3i lists players numbered 12 or higher, which the

@@ -219,6 +219,13 @@ TEST(SingleUnitEntries, AreStoredInSectorsByFull) {
         EXPECT_TRUE(copy.at(name) == bytes);
         const mapbuilder::EntryInfo info = mapbuilder::entryInfo(ws.path("m_CONVERTED.w3x"), name);
         EXPECT_EQ((info.flags & MPQ_FILE_SINGLE_UNIT) != 0, !mode.storedAgain);
+
+        // --check foretells it on the input, and finds none left after --full.
+        const std::string finding = win1251(
+            "[ИСПРАВИТ --full] файлов архива, сохранённых одним куском: 1; 1.26 такие не читает, обычный запуск "
+            "оставит их как есть, --full запишет их по секторам");
+        EXPECT_TRUE(contains(runTool(ws, {"--check", "m.w3x"}).output, finding + "\n"));
+        EXPECT_EQ(contains(runTool(ws, {"--check", "m_CONVERTED.w3x"}).output, finding + "\n"), !mode.storedAgain);
     }
 }
 
