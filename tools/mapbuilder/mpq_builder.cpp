@@ -139,6 +139,8 @@ EntryInfo entryInfo(const std::string& path, const std::string& entryName) {
     SFileGetFileInfo(file.get(), SFileInfoCompressedSize, &info.compressedSize, sizeof info.compressedSize, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoFileSize, &info.fileSize, sizeof info.fileSize, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoLocale, &info.locale, sizeof info.locale, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoHashIndex, &info.hashIndex, sizeof info.hashIndex, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoFileIndex, &info.blockIndex, sizeof info.blockIndex, nullptr);
     const DWORD layout = MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC;
     if ((info.flags & layout) != MPQ_FILE_COMPRESS || info.fileSize == 0) return info;
 

@@ -54,6 +54,10 @@ struct EntryInfo {
     std::uint32_t compressedSize = 0;
     std::uint32_t fileSize = 0;
     std::uint32_t locale = 0;
+    // The entry's places in the hash table and the block table, for tests
+    // that rewrite the tables.
+    std::uint32_t hashIndex = 0;
+    std::uint32_t blockIndex = 0;
     // An unencrypted entry stored in sectors (MPQ_FILE_COMPRESS without
     // MPQ_FILE_SINGLE_UNIT): how each sector is stored, read from the
     // archive's bytes. The compression mask in front of a sector that was
