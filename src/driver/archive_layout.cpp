@@ -419,8 +419,12 @@ std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::u
         // and a compaction copies apart; an entry encrypted with a fixed key
         // keeps its key, its position staying the same.
         if (!namedBlocks.insert(block).second) {
+            const bool encrypted = (fixedBlocks[4 * block + 3] & kBlockEncrypted) != 0;
+            std::vector<std::uint32_t>& shared = fix.sharedEncryptedBlocks;
+            if (encrypted && std::find(shared.begin(), shared.end(), block) == shared.end()) shared.push_back(block);
             addedBlocks.insert(addedBlocks.end(), &fixedBlocks[4 * block], &fixedBlocks[4 * block] + 4);
             block = static_cast<std::uint32_t>(blockEntries + addedBlocks.size() / 4 - 1);
+            if (encrypted) shared.push_back(block);
             continue;
         }
         if (!blockReadable(read, fix.headerOffset, archiveSize, sectorSize, &fixedBlocks[4 * block])) {

@@ -61,6 +61,11 @@ struct ArchiveLayoutFix {
     // Everything the copy needs before StormLib opens it; empty when the file
     // is as StormLib takes it.
     std::vector<ArchivePatch> patches;
+    // The blocks (in the patched block table) of encrypted bytes that
+    // several names share. The key of such bytes comes from one name
+    // without its path; a name with another one reads them neither in the
+    // game nor in StormLib, which cannot compact the archive then.
+    std::vector<std::uint32_t> sharedEncryptedBlocks;
 };
 
 // The two tables' encryption (the standard MPQ cipher with the keys of

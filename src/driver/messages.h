@@ -31,6 +31,9 @@ inline constexpr auto kCloseFailed = encode(u8"Не удалось закрыт�
 // find; the count goes between the two parts.
 inline constexpr auto kEntriesUnnamed = encode(u8"Не найдены имена файлов карты: ");
 inline constexpr auto kEntriesUnnamedKept = encode(u8". Все файлы сохранены, карта записана без сжатия");
+// The same when every entry has a name, but some names of encrypted bytes that
+// several names share read under no key of theirs; the count goes between.
+inline constexpr auto kEntriesEncryptedForOtherName = encode(u8"Файлы карты, зашифрованные под другим именем: ");
 // --full: the map header (map_header.h) in front of the compacted archive.
 inline constexpr auto kMapHeaderWriteFailed = encode(u8"Не удалось записать заголовок карты");
 

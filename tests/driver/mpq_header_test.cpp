@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ std::string withoutHeaderFinding(const std::string& output) {
 struct Outcome {
     RunResult run;
     std::map<std::string, std::string> copy;  // the converted copy's entries, when there is one
+    std::set<std::string> unreadable;         // those of its entries that StormLib cannot read
     std::string copyBytes;
 };
 
@@ -110,7 +112,7 @@ Outcome runOn(const std::string& map, Mode mode) {
         << "a private copy was left in the temporary folder";
     EXPECT_EQ(ws.readFile("m.w3x"), map) << "the input was written";
     if (ws.exists("m_CONVERTED.w3x")) {
-        outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+        outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"), &outcome.unreadable);
         outcome.copyBytes = ws.readFile("m_CONVERTED.w3x");
         if (mode == Mode::Full) {
             // --check on --full's output finds the header as it should be.
@@ -172,6 +174,7 @@ void expectGoesAsThePlainMap(const std::string& plain, const std::string& change
     }
     EXPECT_EQ(got.run.output, expected.run.output);
     ASSERT_FALSE(expected.copy.empty());
+    EXPECT_EQ(got.unreadable, std::set<std::string>{});
     if (ownAttributes) {
         // StormLib's (attributes) describes the blocks one by one, which the
         // copy has in another number and order: each checksum in it must
@@ -382,6 +385,38 @@ INSTANTIATE_TEST_SUITE_P(Tables, MendedTables,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + modeName(std::get<1>(info.param));
                          });
+
+// Encrypted bytes under a second name whose key is not theirs (the key
+// comes from the name without its path): that name reads neither in the game
+// nor in StormLib, which cannot compact the archive with it. The run closes
+// the copy without compacting, every other entry as a normal run gives it,
+// the second name kept as it was.
+TEST(SharedEncryptedBytes, UnderAnotherNameAreKeptUncompacted) {
+    const MendCase c{"EncryptedMapInfoUnderAnotherName", {{"info.bin", "war3map.w3i"}}, false, kCompressed | kEncrypted};
+    const auto [plain, map] = mendFixture(c);
+    const std::string kept =
+        "Файлы карты, зашифрованные под другим именем: 1. Все файлы сохранены, карта записана без сжатия";
+    for (const Mode mode : {Mode::Plain, Mode::Full}) {
+        SCOPED_TRACE(modeName(mode));
+        const Outcome expected = runOn(plain, mode);
+        const Outcome got = runOn(map, mode);
+        EXPECT_EQ(got.run.exitStatus, expected.run.exitStatus);
+        EXPECT_EQ(got.run.errors, "");
+        std::string output = got.run.output;
+        const std::size_t at = output.find(lines({kept}));
+        ASSERT_NE(at, std::string::npos) << output;
+        output.erase(at, lines({kept}).size());
+        EXPECT_EQ(output, expected.run.output);
+        EXPECT_EQ(got.unreadable, std::set<std::string>{"info.bin"});
+        std::map<std::string, std::string> gotEntries = got.copy;
+        std::map<std::string, std::string> expectedEntries = expected.copy;
+        for (auto* entries : {&gotEntries, &expectedEntries}) {
+            entries->erase("(attributes)");
+            entries->erase("info.bin");
+        }
+        EXPECT_EQ(gotEntries, expectedEntries);
+    }
+}
 
 // A block table that claims more entries than the file holds (the entries
 // past its end are never used) is cut to those there: the run goes on.

@@ -105,7 +105,7 @@ void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
     }
 }
 
-std::map<std::string, std::string> readArchive(const std::string& path) {
+std::map<std::string, std::string> readArchive(const std::string& path, std::set<std::string>* unreadable) {
     ArchiveHandle archive = openForReading(path);
     std::map<std::string, std::string> entries;
     SFILE_FIND_DATA found{};
@@ -121,7 +121,9 @@ std::map<std::string, std::string> readArchive(const std::string& path) {
         DWORD read = 0;
         if (!bytes.empty() && !SFileReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
                                              nullptr)) {
-            fail(std::string("cannot read entry ") + found.cFileName);
+            if (unreadable == nullptr) fail(std::string("cannot read entry ") + found.cFileName);
+            unreadable->insert(found.cFileName);
+            continue;
         }
         entries[found.cFileName] = std::move(bytes);
     } while (SFileFindNextFile(find.get(), &found));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,8 +47,9 @@ struct ArchiveOptions {
 void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
                   const ArchiveOptions& options = {});
 
-// Every entry StormLib can name, with its bytes.
-std::map<std::string, std::string> readArchive(const std::string& path);
+// Every entry StormLib can name, with its bytes. An entry that does not read
+// is an error, or, with `unreadable`, goes there by its name.
+std::map<std::string, std::string> readArchive(const std::string& path, std::set<std::string>* unreadable = nullptr);
 
 struct EntryInfo {
     std::uint32_t flags = 0;            // MPQ_FILE_* flags of the block table
