@@ -412,6 +412,13 @@ std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::u
             block = kHashEntryDeleted;
             continue;
         }
+        // Likewise one whose block begins behind the archive's end: the game
+        // reads no byte of it under any name (a file of no bytes aside, which
+        // it reads as empty).
+        if (fixedBlocks[4 * block] >= archiveSize && fixedBlocks[4 * block + 2] != 0) {
+            block = kHashEntryDeleted;
+            continue;
+        }
         // Two names of one block (protectors store the script under two):
         // StormLib keeps one file for both, so replacing one name gave the
         // other the new bytes. Each further name gets a block of its own on

@@ -242,10 +242,12 @@ const DamageCase kDamageCases[] = {
     {"HashTablePastTheEnd", [](std::string& map, std::size_t at) { putU32(map, at + 16, 0x7FFFFFF0); }},
     {"HashTableEmpty", [](std::string& map, std::size_t at) { putU32(map, at + 24, 0); }},
     {"BlockTableInsideTheHeader", [](std::string& map, std::size_t at) { putU32(map, at + 20, 8); }},
+    // A block that runs past the archive's end (one that begins behind it
+    // holds nothing to read and is mended: MendedTables).
     {"BlockPastTheEnd",
      [](std::string& map, std::size_t at) {
          std::vector<std::uint32_t> blockTable = table(map, at, ArchiveTable::Block);
-         blockTable[0] = static_cast<std::uint32_t>(map.size());
+         blockTable[0] = static_cast<std::uint32_t>(map.size() - at - 8);
          putTable(map, at, ArchiveTable::Block, blockTable);
      }},
 };
@@ -299,7 +301,8 @@ struct MendCase {
     // blocks then exist no more).
     std::vector<Alias> aliases;
     // Every free hash entry gets junk: name hashes of no name, a block past
-    // the block table, or one that is no file.
+    // the block table, or (with aliases) one that is no file or begins behind
+    // the archive's end.
     bool junk = false;
     // MPQ_FILE_* flags of the entries that the aliases share.
     std::optional<std::uint32_t> sharedFlags = std::nullopt;
@@ -351,7 +354,11 @@ std::pair<std::string, std::string> mendFixture(const MendCase& c) {
     for (const Alias& alias : c.aliases) {
         const mapbuilder::EntryInfo own = mapbuilder::entryInfo(ws.path("m.w3x"), alias.alias);
         hashTable[4 * own.hashIndex + 3] = mapbuilder::entryInfo(ws.path("m.w3x"), alias.entry).blockIndex;
-        blockTable[4 * own.blockIndex + 3] = 0;
+        if (noFiles.size() % 2 == 0) {
+            blockTable[4 * own.blockIndex + 3] = 0;
+        } else {
+            blockTable[4 * own.blockIndex] = static_cast<std::uint32_t>(map.size());
+        }
         noFiles.push_back(own.blockIndex);
     }
     if (c.junk) {
