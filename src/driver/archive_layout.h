@@ -31,8 +31,9 @@
 // exists).
 //
 // What 1.26 plays and StormLib would mishandle is set right in the copy: a
-// hash entry whose block is past the block table or no file (junk that
-// protectors fill the hash table with) is marked deleted; a block that two
+// hash entry whose block is past the block table, is no file or begins
+// behind the archive's end (junk that protectors fill the hash table with)
+// is marked deleted; a block that two
 // or more hash entries name (the script under a second name) gets one block
 // entry per name, all on the same bytes, in a block table grown behind the
 // archive's end, so that replacing or compacting one name leaves the other
