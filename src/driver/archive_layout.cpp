@@ -204,6 +204,17 @@ bool sectorsDecompressible(const ArchiveBytesReader& read, std::uint64_t at, con
 // A block as the game reads it (position, stored size, file size, flags).
 void setBlockAsTheGameReads(std::uint32_t* fields) {
     std::uint32_t& flags = fields[3];
+    // A file of no bytes reads as empty wherever it stands and however it is
+    // stored. StormLib leaves such a block out when it places new entries
+    // and cuts the file behind the last one it counts, so one behind the
+    // others would end up behind the archive's end: it is an empty file
+    // stored as it is right behind the header.
+    if (fields[2] == 0 && (flags & kBlockExists) != 0) {
+        fields[0] = kFormat0HeaderSize;
+        fields[1] = 0;
+        flags = kBlockExists;
+        return;
+    }
     flags &= kFlagsTheGameKnows;
     const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
     // Sector checksums belong to an entry compressed in sectors; StormLib
@@ -413,9 +424,9 @@ std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::u
             continue;
         }
         // Likewise one whose block begins behind the archive's end: the game
-        // reads no byte of it under any name (a file of no bytes aside, which
-        // it reads as empty).
-        if (fixedBlocks[4 * block] >= archiveSize && fixedBlocks[4 * block + 2] != 0) {
+        // reads no byte of it under any name (a file of no bytes, which it
+        // reads as empty, has been moved right behind the header).
+        if (fixedBlocks[4 * block] >= archiveSize) {
             block = kHashEntryDeleted;
             continue;
         }
