@@ -24,6 +24,7 @@ ArchiveHandle& ArchiveHandle::operator=(ArchiveHandle&& other) noexcept {
         handle_ = other.release();
         privateCopy_ = std::exchange(other.privateCopy_, {});
         headerFieldsSet_ = other.headerFieldsSet_;
+        sharedEncryptedBlocks_ = std::move(other.sharedEncryptedBlocks_);
     }
     return *this;
 }
@@ -168,6 +169,7 @@ ArchiveHandle openMapArchive(const std::string& path) {
     if (!applyArchivePatches(path, fix.patches)) fatalError(messages::kOpenArchiveFailed);
     ArchiveHandle archive(openArchive(path, STREAM_FLAG_WRITE_SHARE));
     archive.setHeaderFieldsSet(fix.headerFieldsSet);
+    archive.setSharedEncryptedBlocks(fix.sharedEncryptedBlocks);
     return archive;
 }
 
@@ -326,8 +328,14 @@ void closeMapArchive(ArchiveHandle& archive) {
         mapEntryNames(archive);
         unnamed = unnamedEntryCount(archive);
     }
+    // StormLib compacts an encrypted entry with the key of its name, and
+    // fails half-way (leaving its tables changed) on one whose bytes another
+    // name's key encrypted, as on a name that shares such bytes in the input:
+    // that name reads in neither the game nor StormLib, and the archive is
+    // kept as it is.
+    const std::size_t unreadable = unreadableEntryCount(archive, archive.sharedEncryptedBlocks());
     bool compacted = false;
-    if (unnamed == 0) {
+    if (unnamed == 0 && unreadable == 0) {
         compacted = SFileCompactArchive(archive.get(), nullptr, false);
         // An entry StormLib lists under no name of its own (a block no hash
         // entry points at) shows only here.
@@ -336,7 +344,10 @@ void closeMapArchive(ArchiveHandle& archive) {
     // Without compacting, every entry stays where it is, readable: an
     // encrypted entry with no known name keeps the key of its name and
     // place. The replaced entries' old bytes stay in the copy unused.
-    if (!compacted) {
+    if (unnamed == 0 && unreadable > 0) {
+        printLine(std::string(messages::kEntriesEncryptedForOtherName.view()) + std::to_string(unreadable) +
+                  std::string(messages::kEntriesUnnamedKept.view()));
+    } else if (!compacted) {
         printLine(std::string(messages::kEntriesUnnamed.view()) + std::to_string(std::max<std::size_t>(unnamed, 1)) +
                   std::string(messages::kEntriesUnnamedKept.view()));
     }

@@ -31,7 +31,8 @@ public:
     ArchiveHandle(ArchiveHandle&& other) noexcept
         : handle_(other.release()),
           privateCopy_(std::exchange(other.privateCopy_, {})),
-          headerFieldsSet_(other.headerFieldsSet_) {}
+          headerFieldsSet_(other.headerFieldsSet_),
+          sharedEncryptedBlocks_(std::move(other.sharedEncryptedBlocks_)) {}
     ArchiveHandle& operator=(ArchiveHandle&& other) noexcept;
     ArchiveHandle(const ArchiveHandle&) = delete;
     ArchiveHandle& operator=(const ArchiveHandle&) = delete;
@@ -45,6 +46,10 @@ public:
     // set so in the copy StormLib reads.
     bool headerFieldsSet() const { return headerFieldsSet_; }
     void setHeaderFieldsSet(bool set) { headerFieldsSet_ = set; }
+    // The blocks of encrypted bytes that several names share in the copy
+    // (archive_layout.h): before compacting, each must read under its name.
+    const std::vector<std::uint32_t>& sharedEncryptedBlocks() const { return sharedEncryptedBlocks_; }
+    void setSharedEncryptedBlocks(std::vector<std::uint32_t> blocks) { sharedEncryptedBlocks_ = std::move(blocks); }
     // Takes over an open StormLib handle (the handle holds none).
     void adopt(void* handle) { handle_ = handle; }
     // A temporary file of the archive's own, deleted with the handle.
@@ -56,6 +61,7 @@ private:
     void* handle_ = nullptr;
     std::string privateCopy_;
     bool headerFieldsSet_ = false;
+    std::vector<std::uint32_t> sharedEncryptedBlocks_;
 };
 
 // An open entry: a read handle (closed with SFileCloseFile) or the handle of

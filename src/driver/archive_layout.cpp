@@ -204,6 +204,17 @@ bool sectorsDecompressible(const ArchiveBytesReader& read, std::uint64_t at, con
 // A block as the game reads it (position, stored size, file size, flags).
 void setBlockAsTheGameReads(std::uint32_t* fields) {
     std::uint32_t& flags = fields[3];
+    // A file of no bytes reads as empty wherever it stands and however it is
+    // stored. StormLib leaves such a block out when it places new entries
+    // and cuts the file behind the last one it counts, so one behind the
+    // others would end up behind the archive's end: it is an empty file
+    // stored as it is right behind the header.
+    if (fields[2] == 0 && (flags & kBlockExists) != 0) {
+        fields[0] = kFormat0HeaderSize;
+        fields[1] = 0;
+        flags = kBlockExists;
+        return;
+    }
     flags &= kFlagsTheGameKnows;
     const bool compressed = (flags & (kBlockImploded | kBlockCompressedZ)) != 0;
     // Sector checksums belong to an entry compressed in sectors; StormLib
@@ -287,10 +298,18 @@ namespace {
 
 std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::uint64_t fileSize);
 
-// The reader of the file with the patches written over it.
-ArchiveBytesReader patchedReader(const ArchiveBytesReader& read, const std::vector<ArchivePatch>& patches) {
-    return [&read, &patches](std::uint64_t offset, std::size_t size, std::string& out) {
-        if (!read(offset, size, out)) return false;
+// The reader of the file with the patches written over it; a patch may
+// lie behind the file's end (a grown block table), which it then extends.
+ArchiveBytesReader patchedReader(const ArchiveBytesReader& read, std::uint64_t fileSize,
+                                 const std::vector<ArchivePatch>& patches) {
+    return [&read, fileSize, &patches](std::uint64_t offset, std::size_t size, std::string& out) {
+        if (offset < fileSize) {
+            const std::size_t within = static_cast<std::size_t>(std::min<std::uint64_t>(size, fileSize - offset));
+            if (!read(offset, within, out)) return false;
+            out.resize(size, '\0');
+        } else {
+            out.assign(size, '\0');
+        }
         for (const ArchivePatch& patch : patches) {
             for (std::size_t i = 0; i < patch.bytes.size(); ++i) {
                 const std::uint64_t at = patch.offset + i;
@@ -301,6 +320,12 @@ ArchiveBytesReader patchedReader(const ArchiveBytesReader& read, const std::vect
     };
 }
 
+// The file's length with the patches written.
+std::uint64_t patchedSize(std::uint64_t fileSize, const std::vector<ArchivePatch>& patches) {
+    for (const ArchivePatch& patch : patches) fileSize = std::max<std::uint64_t>(fileSize, patch.offset + patch.bytes.size());
+    return fileSize;
+}
+
 }  // namespace
 
 std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& read, std::uint64_t fileSize) {
@@ -308,7 +333,8 @@ std::optional<ArchiveLayoutFix> inspectArchiveLayout(const ArchiveBytesReader& r
     if (!fix || fix->patches.empty()) return fix;
     // The fixes must leave a file that needs none: a rewritten table that
     // overlaps the other one would change it.
-    const std::optional<ArchiveLayoutFix> again = layoutFix(patchedReader(read, fix->patches), fileSize);
+    const std::optional<ArchiveLayoutFix> again =
+        layoutFix(patchedReader(read, fileSize, fix->patches), patchedSize(fileSize, fix->patches));
     if (!again || !again->patches.empty()) return std::nullopt;
     return fix;
 }
@@ -382,17 +408,46 @@ std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::u
         setBlockAsTheGameReads(&fixedBlocks[4 * block]);
     }
     const std::uint32_t sectorSize = kSectorBase << (sectorShift & kSectorShiftByteMask);
+    std::vector<std::uint32_t> fixedHashes = hashTable;
     std::set<std::uint32_t> namedBlocks;
+    // The blocks given to the second and further names of a block.
+    std::vector<std::uint32_t> addedBlocks;
     for (std::size_t entry = 0; entry < hashEntries; ++entry) {
-        const std::uint32_t block = hashTable[4 * entry + 3];
+        std::uint32_t& block = fixedHashes[4 * entry + 3];
         if (block == kHashEntryFree || block == kHashEntryDeleted) continue;
-        if (block >= blockEntries) return std::nullopt;
-        const std::uint32_t* fields = &fixedBlocks[4 * block];
-        if ((fields[3] & kBlockExists) == 0) continue;
-        // Two names of one block: replacing one of them would take the
-        // other's bytes with it.
-        if (!namedBlocks.insert(block).second) return std::nullopt;
-        if (!blockReadable(read, fix.headerOffset, archiveSize, sectorSize, fields)) return std::nullopt;
+        // An entry whose block is past the table, or is no file (protectors
+        // fill the hash table with such entries): the game finds no file
+        // through it. Marked deleted, not free, it keeps the probe chains of
+        // the names behind it.
+        if (block >= blockEntries || (fixedBlocks[4 * block + 3] & kBlockExists) == 0) {
+            block = kHashEntryDeleted;
+            continue;
+        }
+        // Likewise one whose block begins behind the archive's end: the game
+        // reads no byte of it under any name (a file of no bytes, which it
+        // reads as empty, has been moved right behind the header).
+        if (fixedBlocks[4 * block] >= archiveSize) {
+            block = kHashEntryDeleted;
+            continue;
+        }
+        // Two names of one block (protectors store the script under two):
+        // StormLib keeps one file for both, so replacing one name gave the
+        // other the new bytes. Each further name gets a block of its own on
+        // the same bytes, which a replacement of the other name leaves alone
+        // and a compaction copies apart; an entry encrypted with a fixed key
+        // keeps its key, its position staying the same.
+        if (!namedBlocks.insert(block).second) {
+            const bool encrypted = (fixedBlocks[4 * block + 3] & kBlockEncrypted) != 0;
+            std::vector<std::uint32_t>& shared = fix.sharedEncryptedBlocks;
+            if (encrypted && std::find(shared.begin(), shared.end(), block) == shared.end()) shared.push_back(block);
+            addedBlocks.insert(addedBlocks.end(), &fixedBlocks[4 * block], &fixedBlocks[4 * block] + 4);
+            block = static_cast<std::uint32_t>(blockEntries + addedBlocks.size() / 4 - 1);
+            if (encrypted) shared.push_back(block);
+            continue;
+        }
+        if (!blockReadable(read, fix.headerOffset, archiveSize, sectorSize, &fixedBlocks[4 * block])) {
+            return std::nullopt;
+        }
     }
     // Blocks no name leads to are never read by the game; StormLib places
     // new entries behind the last block it holds, so one with a stray
@@ -400,7 +455,20 @@ std::optional<ArchiveLayoutFix> layoutFix(const ArchiveBytesReader& read, std::u
     for (std::uint32_t block = 0; block < blockEntries; ++block) {
         if (namedBlocks.count(block) == 0) std::fill_n(&fixedBlocks[4 * block], 4, 0u);
     }
-    if (fixedBlocks != blockTable) {
+    if (fixedHashes != hashTable) {
+        fix.patches.push_back({fix.headerOffset + hashPosition, encryptArchiveTable(fixedHashes, ArchiveTable::Hash)});
+    }
+    if (!addedBlocks.empty()) {
+        // The grown block table does not fit where the table was: it goes
+        // behind the archive's last byte, and the header points at it.
+        fixedBlocks.insert(fixedBlocks.end(), addedBlocks.begin(), addedBlocks.end());
+        const std::uint64_t grownSize = archiveSize + fixedBlocks.size() / 4 * kTableEntryBytes;
+        if (grownSize > kFormat0LargestArchive) return std::nullopt;
+        fix.patches.push_back({fix.headerOffset + archiveSize, encryptArchiveTable(fixedBlocks, ArchiveTable::Block)});
+        patch(kBlockTablePositionAt, u32Bytes(static_cast<std::uint32_t>(archiveSize)));
+        patch(kBlockTableEntriesAt, u32Bytes(static_cast<std::uint32_t>(fixedBlocks.size() / 4)));
+        patch(kArchiveSizeAt, u32Bytes(static_cast<std::uint32_t>(grownSize)));
+    } else if (fixedBlocks != blockTable) {
         fix.patches.push_back(
             {fix.headerOffset + blockPosition, encryptArchiveTable(fixedBlocks, ArchiveTable::Block)});
     }

@@ -29,6 +29,15 @@
 // deleted). A block entry (16 bytes): uint32 position from the header's
 // start, stored size, file size, MPQ_FILE_* flags (0x80000000: the entry
 // exists).
+//
+// What 1.26 plays and StormLib would mishandle is set right in the copy: a
+// hash entry whose block is past the block table, is no file or begins
+// behind the archive's end (junk that protectors fill the hash table with)
+// is marked deleted; a block that two
+// or more hash entries name (the script under a second name) gets one block
+// entry per name, all on the same bytes, in a block table grown behind the
+// archive's end, so that replacing or compacting one name leaves the other
+// names' bytes as they were.
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +47,8 @@
 
 namespace w3x {
 
-// Bytes the copy gets at an offset of the file.
+// Bytes the copy gets at an offset of the file; one may begin at the file's
+// end (a grown block table), which it extends.
 struct ArchivePatch {
     std::uint64_t offset = 0;
     std::string bytes;
@@ -52,6 +62,11 @@ struct ArchiveLayoutFix {
     // Everything the copy needs before StormLib opens it; empty when the file
     // is as StormLib takes it.
     std::vector<ArchivePatch> patches;
+    // The blocks (in the patched block table) of encrypted bytes that
+    // several names share. The key of such bytes comes from one name
+    // without its path; a name with another one reads them neither in the
+    // game nor in StormLib, which cannot compact the archive then.
+    std::vector<std::uint32_t> sharedEncryptedBlocks;
 };
 
 // The two tables' encryption (the standard MPQ cipher with the keys of

@@ -60,6 +60,8 @@ constexpr std::string_view kOtherStandardEntries[] = {
 // once this much has been read in all.
 constexpr std::size_t kLargestScannedEntry = 32u * 1024 * 1024;
 constexpr std::size_t kMostScannedBytes = 256u * 1024 * 1024;
+// An entry tried for whether it reads is read in pieces of this size.
+constexpr DWORD kReadChunk = 64u * 1024;
 // ...and the names looked for are bounded too: those one file gives, and all
 // that are tried (a real map of 2,000 entries gives some ten thousand).
 constexpr std::size_t kMostPathsOfOneFile = std::size_t{1} << 16;
@@ -431,6 +433,40 @@ std::vector<std::string> singleUnitEntryNames(const ArchiveHandle& archive) {
     });
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+// The entry reads to its end under its name.
+bool readsToItsEnd(const ArchiveHandle& archive, const char* name) {
+    HANDLE handle = nullptr;
+    if (!SFileOpenFileEx(archive.get(), name, SFILE_OPEN_FROM_MPQ, &handle)) return false;
+    const MapEntryHandle entry(handle, MapEntryHandle::Mode::Reading);
+    const DWORD size = SFileGetFileSize(handle, nullptr);
+    if (size == SFILE_INVALID_SIZE) return false;
+    std::string chunk(kReadChunk, '\0');
+    for (DWORD done = 0; done < size;) {
+        DWORD read = 0;
+        const DWORD wanted = std::min<DWORD>(kReadChunk, size - done);
+        if (!SFileReadFile(handle, chunk.data(), wanted, &read, nullptr) || read != wanted) return false;
+        done += read;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t unreadableEntryCount(const ArchiveHandle& archive, const std::vector<std::uint32_t>& blocks) {
+    if (blocks.empty()) return 0;
+    std::vector<std::string> names;
+    forEachListedEntry(archive, [&](const SFILE_FIND_DATA& found, bool named) {
+        if (named && std::find(blocks.begin(), blocks.end(), found.dwBlockIndex) != blocks.end()) {
+            names.emplace_back(found.cFileName);
+        }
+    });
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& name) {
+        return !readsToItsEnd(archive, name.c_str());
+    }));
 }
 
 std::size_t unnamedEntryCount(const ArchiveHandle& archive) {

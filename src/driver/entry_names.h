@@ -84,4 +84,8 @@ std::vector<std::string> singleUnitEntryNames(const ArchiveHandle& archive);
 // How many of the archive's entries StormLib knows no name of.
 std::size_t unnamedEntryCount(const ArchiveHandle& archive);
 
+// How many of the named entries in the given blocks StormLib cannot read to
+// their end under their names.
+std::size_t unreadableEntryCount(const ArchiveHandle& archive, const std::vector<std::uint32_t>& blocks);
+
 }  // namespace w3x

@@ -35,6 +35,9 @@ inline constexpr auto kEntriesUnnamedKept = encode(u8". Все файлы сох
 // again in sectors; the count follows.
 inline constexpr auto kSingleUnitEntriesStored =
     encode(u8"Файлы, сохранённые одним куском (1.26 такие не читает), записаны по секторам: ");
+// The same when every entry has a name, but some names of encrypted bytes that
+// several names share read under no key of theirs; the count goes between.
+inline constexpr auto kEntriesEncryptedForOtherName = encode(u8"Файлы карты, зашифрованные под другим именем: ");
 // --full: the map header (map_header.h) in front of the compacted archive.
 inline constexpr auto kMapHeaderWriteFailed = encode(u8"Не удалось записать заголовок карты");
 

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,7 @@ std::string withoutHeaderFinding(const std::string& output) {
 struct Outcome {
     RunResult run;
     std::map<std::string, std::string> copy;  // the converted copy's entries, when there is one
+    std::set<std::string> unreadable;         // those of its entries that StormLib cannot read
     std::string copyBytes;
 };
 
@@ -108,7 +112,7 @@ Outcome runOn(const std::string& map, Mode mode) {
         << "a private copy was left in the temporary folder";
     EXPECT_EQ(ws.readFile("m.w3x"), map) << "the input was written";
     if (ws.exists("m_CONVERTED.w3x")) {
-        outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"));
+        outcome.copy = mapbuilder::readArchive(ws.path("m_CONVERTED.w3x"), &outcome.unreadable);
         outcome.copyBytes = ws.readFile("m_CONVERTED.w3x");
         if (mode == Mode::Full) {
             // --check on --full's output finds the header as it should be.
@@ -149,6 +153,52 @@ const HeaderCase kHeaderCases[] = {
      }},
 };
 
+// A run on `changed` goes as one on `plain` does: the same status, output
+// (--check adding the header finding when `headerFinding`), and every entry
+// with the same bytes, under each of its names; the copy's header that of a
+// format-0 archive of its length (behind the map header --full writes, when
+// the input had none).
+void expectGoesAsThePlainMap(const std::string& plain, const std::string& changed, Mode mode, bool hm3w,
+                             bool headerFinding, bool ownAttributes = false) {
+    ASSERT_NE(changed, plain);
+    const Outcome expected = runOn(plain, mode);
+    const Outcome got = runOn(changed, mode);
+    EXPECT_EQ(got.run.exitStatus, expected.run.exitStatus);
+    EXPECT_EQ(got.run.errors, "");
+    EXPECT_EQ(lastLine(got.run.output), lastLine(expected.run.output));
+    if (mode == Mode::Check) {
+        EXPECT_EQ(got.run.output.find(lines({kHeaderFinding})) != std::string::npos, headerFinding);
+        EXPECT_EQ(withoutHeaderFinding(got.run.output), expected.run.output);
+        EXPECT_EQ(expected.run.output.find(lines({kHeaderFinding})), std::string::npos);
+        return;
+    }
+    EXPECT_EQ(got.run.output, expected.run.output);
+    ASSERT_FALSE(expected.copy.empty());
+    EXPECT_EQ(got.unreadable, std::set<std::string>{});
+    if (ownAttributes) {
+        // StormLib's (attributes) describes the blocks one by one, which the
+        // copy has in another number and order: each checksum in it must
+        // hold instead.
+        Workspace ws;
+        ws.writeFile("c.w3x", got.copyBytes);
+        EXPECT_EQ(mapbuilder::verifyArchive(ws.path("c.w3x")), std::vector<std::string>{});
+        std::map<std::string, std::string> gotEntries = got.copy;
+        std::map<std::string, std::string> expectedEntries = expected.copy;
+        gotEntries.erase("(attributes)");
+        expectedEntries.erase("(attributes)");
+        EXPECT_EQ(gotEntries, expectedEntries);
+    } else {
+        EXPECT_EQ(got.copy, expected.copy);
+    }
+    const std::size_t at = mode == Mode::Full ? 512 : headerOffset(hm3w);
+    ASSERT_EQ(got.copyBytes.compare(at, 4, "MPQ\x1A"), 0);
+    EXPECT_EQ(u32(got.copyBytes, at + 4), 32u);
+    EXPECT_EQ(u32(got.copyBytes, at + 8), got.copyBytes.size() - at);
+    EXPECT_EQ(got.copyBytes[at + 12], 0);
+}
+
+std::string modeName(Mode mode) { return mode == Mode::Plain ? "Plain" : mode == Mode::Full ? "Full" : "Check"; }
+
 class ProtectedHeader : public ::testing::TestWithParam<std::tuple<HeaderCase, Mode>> {};
 
 TEST_P(ProtectedHeader, GoesAsThePlainHeaderDoes) {
@@ -156,39 +206,14 @@ TEST_P(ProtectedHeader, GoesAsThePlainHeaderDoes) {
     const std::string plain = sampleMap(c.hm3w);
     std::string protectedMap = plain;
     c.patch(protectedMap, headerOffset(c.hm3w));
-    ASSERT_NE(protectedMap, plain);
-
-    const Outcome expected = runOn(plain, mode);
-    const Outcome got = runOn(protectedMap, mode);
-    EXPECT_EQ(got.run.exitStatus, expected.run.exitStatus);
-    EXPECT_EQ(got.run.errors, "");
-    EXPECT_EQ(lastLine(got.run.output), lastLine(expected.run.output));
-    if (mode == Mode::Check) {
-        EXPECT_NE(got.run.output.find(lines({kHeaderFinding})), std::string::npos);
-        EXPECT_EQ(withoutHeaderFinding(got.run.output), expected.run.output);
-        EXPECT_EQ(expected.run.output.find(lines({kHeaderFinding})), std::string::npos);
-        return;
-    }
-    EXPECT_EQ(got.run.output, expected.run.output);
-    ASSERT_FALSE(expected.copy.empty());
-    // Every entry, with the bytes a run on the plain header gives it.
-    EXPECT_EQ(got.copy, expected.copy);
-    // The copy's header: that of a format-0 archive of its length (behind
-    // the map header --full writes, when the input had none).
-    const std::size_t at = mode == Mode::Full ? 512 : headerOffset(c.hm3w);
-    ASSERT_EQ(got.copyBytes.compare(at, 4, "MPQ\x1A"), 0);
-    EXPECT_EQ(u32(got.copyBytes, at + 4), 32u);
-    EXPECT_EQ(u32(got.copyBytes, at + 8), got.copyBytes.size() - at);
-    EXPECT_EQ(got.copyBytes[at + 12], 0);
+    expectGoesAsThePlainMap(plain, protectedMap, mode, c.hm3w, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, ProtectedHeader,
                          ::testing::Combine(::testing::ValuesIn(kHeaderCases),
                                             ::testing::Values(Mode::Plain, Mode::Full, Mode::Check)),
                          [](const auto& info) {
-                             const Mode mode = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) +
-                                    (mode == Mode::Plain ? "Plain" : mode == Mode::Full ? "Full" : "Check");
+                             return std::string(std::get<0>(info.param).name) + modeName(std::get<1>(info.param));
                          });
 
 // Damage that StormLib cannot take safely: refused before it sees the map.
@@ -204,14 +229,6 @@ void putTable(std::string& map, std::size_t header, ArchiveTable which, const st
     map.replace(position, 4 * values.size(), encryptArchiveTable(values, which));
 }
 
-// The first hash entry in use.
-std::size_t firstUsedHashEntry(const std::vector<std::uint32_t>& hashTable) {
-    for (std::size_t i = 0; i < hashTable.size() / 4; ++i) {
-        if (hashTable[4 * i + 3] < 0xFFFFFFFE) return i;
-    }
-    return 0;
-}
-
 struct DamageCase {
     const char* name;
     std::function<void(std::string& map, std::size_t header)> damage;
@@ -225,16 +242,12 @@ const DamageCase kDamageCases[] = {
     {"HashTablePastTheEnd", [](std::string& map, std::size_t at) { putU32(map, at + 16, 0x7FFFFFF0); }},
     {"HashTableEmpty", [](std::string& map, std::size_t at) { putU32(map, at + 24, 0); }},
     {"BlockTableInsideTheHeader", [](std::string& map, std::size_t at) { putU32(map, at + 20, 8); }},
-    {"HashEntryPastTheBlockTable",
-     [](std::string& map, std::size_t at) {
-         std::vector<std::uint32_t> hashTable = table(map, at, ArchiveTable::Hash);
-         hashTable[4 * firstUsedHashEntry(hashTable) + 3] = u32(map, at + 28) + 5;
-         putTable(map, at, ArchiveTable::Hash, hashTable);
-     }},
+    // A block that runs past the archive's end (one that begins behind it
+    // holds nothing to read and is mended: MendedTables).
     {"BlockPastTheEnd",
      [](std::string& map, std::size_t at) {
          std::vector<std::uint32_t> blockTable = table(map, at, ArchiveTable::Block);
-         blockTable[0] = static_cast<std::uint32_t>(map.size());
+         blockTable[0] = static_cast<std::uint32_t>(map.size() - at - 8);
          putTable(map, at, ArchiveTable::Block, blockTable);
      }},
 };
@@ -270,10 +283,147 @@ INSTANTIATE_TEST_SUITE_P(Tables, DamagedTables,
                          ::testing::Combine(::testing::ValuesIn(kDamageCases),
                                             ::testing::Values(Mode::Plain, Mode::Full, Mode::Check)),
                          [](const auto& info) {
-                             const Mode mode = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) +
-                                    (mode == Mode::Plain ? "Plain" : mode == Mode::Full ? "Full" : "Check");
+                             return std::string(std::get<0>(info.param).name) + modeName(std::get<1>(info.param));
                          });
+
+// Tables as protectors leave them, which 1.26 plays: mended in the copy, the
+// run goes as it goes on the map without them.
+
+// A name the map's sample has, stored once more under `alias`.
+struct Alias {
+    std::string alias;
+    std::string entry;
+};
+
+struct MendCase {
+    const char* name;
+    // The aliases' hash entries point at their entries' blocks (their own
+    // blocks then exist no more).
+    std::vector<Alias> aliases;
+    // Every free hash entry gets junk: name hashes of no name, a block past
+    // the block table, or (with aliases) one that is no file or begins behind
+    // the archive's end.
+    bool junk = false;
+    // MPQ_FILE_* flags of the entries that the aliases share.
+    std::optional<std::uint32_t> sharedFlags = std::nullopt;
+};
+
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr std::uint32_t kCompressed = 0x00000200;
+constexpr std::uint32_t kEncrypted = 0x00010000;
+constexpr std::uint32_t kFixedKey = 0x00020000;
+
+const MendCase kMendCases[] = {
+    {"JunkHashEntries", {}, true},
+    // The script under its two names, which --full both converts; plainly
+    // encrypted (the key comes from the name without its path: the same for
+    // both) and with the key fixed to its position too.
+    {"ScriptUnderTwoNames", {{"Scripts\\war3map.j", "war3map.j"}}},
+    {"EncryptedScriptUnderTwoNames", {{"Scripts\\war3map.j", "war3map.j"}}, false, kCompressed | kEncrypted},
+    {"FixedKeyScriptUnderTwoNames", {{"Scripts\\war3map.j", "war3map.j"}}, true, kCompressed | kEncrypted | kFixedKey},
+    // The map information under two more names: the run replaces
+    // war3map.w3i, the other names keep the bytes they had.
+    {"MapInfoUnderThreeNames", {{"Backup\\war3map.w3i", "war3map.w3i"}, {"info.bin", "war3map.w3i"}}, true},
+};
+
+// The sample map with the aliases as entries of their own, and the same map
+// with its tables changed as `c` says.
+std::pair<std::string, std::string> mendFixture(const MendCase& c) {
+    Workspace ws;
+    std::vector<mapbuilder::ArchiveEntry> entries = mapbuilder::loadManifest(kSamples + "/sample132/manifest.txt").entries;
+    for (mapbuilder::ArchiveEntry& entry : entries) {
+        for (const Alias& alias : c.aliases) {
+            if (entry.name == alias.entry) entry.fileFlags = c.sharedFlags;
+        }
+    }
+    for (const Alias& alias : c.aliases) {
+        const auto target = std::find_if(entries.begin(), entries.end(),
+                                         [&](const mapbuilder::ArchiveEntry& e) { return e.name == alias.entry; });
+        entries.push_back({alias.alias, target->bytes, c.sharedFlags});
+    }
+    mapbuilder::ArchiveOptions options;
+    options.hm3wHeader = true;
+    ws.buildMap("m.w3x", entries, options);
+    const std::string plain = ws.readFile("m.w3x");
+    std::string map = plain;
+    const std::size_t at = headerOffset(true);
+    std::vector<std::uint32_t> hashTable = table(map, at, ArchiveTable::Hash);
+    std::vector<std::uint32_t> blockTable = table(map, at, ArchiveTable::Block);
+    std::vector<std::uint32_t> noFiles;
+    for (const Alias& alias : c.aliases) {
+        const mapbuilder::EntryInfo own = mapbuilder::entryInfo(ws.path("m.w3x"), alias.alias);
+        hashTable[4 * own.hashIndex + 3] = mapbuilder::entryInfo(ws.path("m.w3x"), alias.entry).blockIndex;
+        if (noFiles.size() % 2 == 0) {
+            blockTable[4 * own.blockIndex + 3] = 0;
+        } else {
+            blockTable[4 * own.blockIndex] = static_cast<std::uint32_t>(map.size());
+        }
+        noFiles.push_back(own.blockIndex);
+    }
+    if (c.junk) {
+        const std::uint32_t blocks = static_cast<std::uint32_t>(blockTable.size() / 4);
+        for (std::uint32_t i = 0; i < hashTable.size() / 4; ++i) {
+            if (hashTable[4 * i + 3] != 0xFFFFFFFF) continue;
+            hashTable[4 * i] = 0x9E3779B9u * (i + 1);
+            hashTable[4 * i + 1] = 0x7F4A7C15u ^ i;
+            hashTable[4 * i + 2] = 0;
+            hashTable[4 * i + 3] = i % 3 == 0 && !noFiles.empty() ? noFiles[i % noFiles.size()]
+                                   : i % 2 == 0                   ? blocks + i
+                                                                  : 0xFFFFFFF0u - i;
+        }
+    }
+    putTable(map, at, ArchiveTable::Hash, hashTable);
+    putTable(map, at, ArchiveTable::Block, blockTable);
+    return {plain, map};
+}
+
+class MendedTables : public ::testing::TestWithParam<std::tuple<MendCase, Mode>> {};
+
+TEST_P(MendedTables, GoAsTheMapWithoutThemDoes) {
+    const auto& [c, mode] = GetParam();
+    const auto [plain, map] = mendFixture(c);
+    expectGoesAsThePlainMap(plain, map, mode, true, false, !c.aliases.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, MendedTables,
+                         ::testing::Combine(::testing::ValuesIn(kMendCases),
+                                            ::testing::Values(Mode::Plain, Mode::Full, Mode::Check)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + modeName(std::get<1>(info.param));
+                         });
+
+// Encrypted bytes under a second name whose key is not theirs (the key
+// comes from the name without its path): that name reads neither in the game
+// nor in StormLib, which cannot compact the archive with it. The run closes
+// the copy without compacting, every other entry as a normal run gives it,
+// the second name kept as it was.
+TEST(SharedEncryptedBytes, UnderAnotherNameAreKeptUncompacted) {
+    const MendCase c{"EncryptedMapInfoUnderAnotherName", {{"info.bin", "war3map.w3i"}}, false, kCompressed | kEncrypted};
+    const auto [plain, map] = mendFixture(c);
+    const std::string kept =
+        "Файлы карты, зашифрованные под другим именем: 1. Все файлы сохранены, карта записана без сжатия";
+    for (const Mode mode : {Mode::Plain, Mode::Full}) {
+        SCOPED_TRACE(modeName(mode));
+        const Outcome expected = runOn(plain, mode);
+        const Outcome got = runOn(map, mode);
+        EXPECT_EQ(got.run.exitStatus, expected.run.exitStatus);
+        EXPECT_EQ(got.run.errors, "");
+        std::string output = got.run.output;
+        const std::size_t at = output.find(lines({kept}));
+        ASSERT_NE(at, std::string::npos) << output;
+        output.erase(at, lines({kept}).size());
+        EXPECT_EQ(output, expected.run.output);
+        EXPECT_EQ(got.unreadable, std::set<std::string>{"info.bin"});
+        std::map<std::string, std::string> gotEntries = got.copy;
+        std::map<std::string, std::string> expectedEntries = expected.copy;
+        for (auto* entries : {&gotEntries, &expectedEntries}) {
+            entries->erase("(attributes)");
+            entries->erase("info.bin");
+        }
+        EXPECT_EQ(gotEntries, expectedEntries);
+    }
+}
 
 // A block table that claims more entries than the file holds (the entries
 // past its end are never used) is cut to those there: the run goes on.

@@ -105,7 +105,7 @@ void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
     }
 }
 
-std::map<std::string, std::string> readArchive(const std::string& path) {
+std::map<std::string, std::string> readArchive(const std::string& path, std::set<std::string>* unreadable) {
     ArchiveHandle archive = openForReading(path);
     std::map<std::string, std::string> entries;
     SFILE_FIND_DATA found{};
@@ -121,7 +121,9 @@ std::map<std::string, std::string> readArchive(const std::string& path) {
         DWORD read = 0;
         if (!bytes.empty() && !SFileReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
                                              nullptr)) {
-            fail(std::string("cannot read entry ") + found.cFileName);
+            if (unreadable == nullptr) fail(std::string("cannot read entry ") + found.cFileName);
+            unreadable->insert(found.cFileName);
+            continue;
         }
         entries[found.cFileName] = std::move(bytes);
     } while (SFileFindNextFile(find.get(), &found));
@@ -139,6 +141,8 @@ EntryInfo entryInfo(const std::string& path, const std::string& entryName) {
     SFileGetFileInfo(file.get(), SFileInfoCompressedSize, &info.compressedSize, sizeof info.compressedSize, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoFileSize, &info.fileSize, sizeof info.fileSize, nullptr);
     SFileGetFileInfo(file.get(), SFileInfoLocale, &info.locale, sizeof info.locale, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoHashIndex, &info.hashIndex, sizeof info.hashIndex, nullptr);
+    SFileGetFileInfo(file.get(), SFileInfoFileIndex, &info.blockIndex, sizeof info.blockIndex, nullptr);
     const DWORD layout = MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT | MPQ_FILE_ENCRYPTED | MPQ_FILE_SECTOR_CRC;
     if ((info.flags & layout) != MPQ_FILE_COMPRESS || info.fileSize == 0) return info;
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,14 +47,19 @@ struct ArchiveOptions {
 void buildArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
                   const ArchiveOptions& options = {});
 
-// Every entry StormLib can name, with its bytes.
-std::map<std::string, std::string> readArchive(const std::string& path);
+// Every entry StormLib can name, with its bytes. An entry that does not read
+// is an error, or, with `unreadable`, goes there by its name.
+std::map<std::string, std::string> readArchive(const std::string& path, std::set<std::string>* unreadable = nullptr);
 
 struct EntryInfo {
     std::uint32_t flags = 0;            // MPQ_FILE_* flags of the block table
     std::uint32_t compressedSize = 0;
     std::uint32_t fileSize = 0;
     std::uint32_t locale = 0;
+    // The entry's places in the hash table and the block table, for tests
+    // that rewrite the tables.
+    std::uint32_t hashIndex = 0;
+    std::uint32_t blockIndex = 0;
     // An unencrypted entry stored in sectors (MPQ_FILE_COMPRESS without
     // MPQ_FILE_SINGLE_UNIT): how each sector is stored, read from the
     // archive's bytes. The compression mask in front of a sector that was
