@@ -598,6 +598,12 @@ void fileFindings(const MapSurvey& survey, Findings& out) {
                 fillIn(survey.listFile ? text::kUnnamedEntries.view() : text::kUnnamedEntriesNoListFile.view(),
                        {number(survey.unnamedEntries)}));
     }
+    // Only when every entry is named: otherwise the run is not compacted for
+    // the unnamed ones already, which the finding above says.
+    if (survey.unnamedEntries == 0 && survey.entriesEncryptedForOtherName > 0) {
+        out.add(FindingTag::Information,
+                fillIn(text::kEntriesEncryptedForOtherName, {number(survey.entriesEncryptedForOtherName)}));
+    }
     if (survey.singleUnitEntries > 0) {
         out.add(FindingTag::FixedByFull, fillIn(text::kSingleUnitEntries, {number(survey.singleUnitEntries)}));
     }

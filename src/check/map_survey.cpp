@@ -531,6 +531,7 @@ MapSurvey surveyMap(const ArchiveHandle& archive, const std::string& mapPath, bo
         survey.unnamedEntries = unnamedEntryCount(archive);
     }
     survey.singleUnitEntries = singleUnitEntryNames(archive).size();
+    survey.entriesEncryptedForOtherName = unreadableEntryCount(archive, archive.sharedEncryptedBlocks());
     return survey;
 }
 

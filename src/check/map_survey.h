@@ -168,6 +168,10 @@ struct MapSurvey {
     // Named entries stored as a single unit, which 1.26 cannot read and the
     // full conversion stores again in sectors (driver/entry_names.h).
     std::size_t singleUnitEntries = 0;
+    // Names of encrypted bytes that several names share, which read under
+    // no key of theirs (driver/archive_layout.h): a run keeps them and
+    // closes the copy without compacting it.
+    std::size_t entriesEncryptedForOtherName = 0;
 
     MapInfoSurvey mapInfo;
     // The input's war3map.w3i lists players numbered 12 or higher, which the

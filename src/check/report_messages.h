@@ -263,6 +263,9 @@ inline constexpr auto kUnnamedEntriesNoListFile = encode(
 inline constexpr auto kUnnamedEntries = encode(
     u8"ни в (listfile) архива, ни в самой карте не найдены имена файлов архива: {}; обычный запуск и --full "
     u8"сохранят все файлы, но запишут карту без сжатия (игра такие карты читает)");
+inline constexpr auto kEntriesEncryptedForOtherName = encode(
+    u8"имён файлов архива, чьи общие с другим именем зашифрованные байты под их ключом не читаются: {}; "
+    u8"игра их тоже не прочтёт, обычный запуск и --full сохранят все файлы, но запишут карту без сжатия");
 inline constexpr auto kSingleUnitEntries = encode(
     u8"файлов архива, сохранённых одним куском: {}; 1.26 такие не читает, обычный запуск оставит их как есть, "
     u8"--full запишет их по секторам");

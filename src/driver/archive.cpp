@@ -181,6 +181,7 @@ ArchiveHandle openMapArchiveReadOnly(const std::string& path) {
     const ArchiveLayoutFix fix = requiredLayoutFix(path);
     ArchiveHandle archive;
     archive.setHeaderFieldsSet(fix.headerFieldsSet);
+    archive.setSharedEncryptedBlocks(fix.sharedEncryptedBlocks);
     if (fix.patches.empty()) {
         archive.adopt(openArchive(path, STREAM_FLAG_READ_ONLY));
         return archive;

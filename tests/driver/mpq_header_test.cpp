@@ -423,6 +423,13 @@ TEST(SharedEncryptedBytes, UnderAnotherNameAreKeptUncompacted) {
         }
         EXPECT_EQ(gotEntries, expectedEntries);
     }
+    // --check says so beforehand, and of the map without the second name
+    // nothing of the kind.
+    const std::string finding =
+        "[СВЕДЕНИЯ] имён файлов архива, чьи общие с другим именем зашифрованные байты под их ключом не читаются: "
+        "1; игра их тоже не прочтёт, обычный запуск и --full сохранят все файлы, но запишут карту без сжатия";
+    EXPECT_NE(runOn(map, Mode::Check).run.output.find(lines({finding})), std::string::npos);
+    EXPECT_EQ(runOn(plain, Mode::Check).run.output.find(lines({finding})), std::string::npos);
 }
 
 // A block table that claims more entries than the file holds (the entries
