@@ -30,7 +30,9 @@
 //
 // Adding a file kind: its folder (reader, writer, converter, version reader
 // and verdict, entry name), a MapFileKind value, its row here (map_files.cpp)
-// and its findings' texts in the check report (check/report_messages.h).
+// and its findings' texts in the check report (check/report_messages.h, with
+// their line in kVerdictTexts for a file whose findings are its verdict
+// alone); docs/design.md, "Adding a converter for a new file", says it all.
 
 #include <cstddef>
 #include <span>
