@@ -566,6 +566,10 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
 // texts: its verdict's line (verdictFindings) but for the kinds whose
 // findings say more. The script's come after every file's (below).
 void fileKindFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
+    if (objectDataKindOf(row.entry)) {
+        objectDataFinding(row, survey.files[row.kind], survey.mergedFiles[row.kind], out);
+        return;
+    }
     switch (row.kind) {
         case MapFileKind::MapInformation:
             mapInfoFindings(survey, out);
@@ -581,15 +585,6 @@ void fileKindFindings(const MapSurvey& survey, const MapFileRow& row, Findings& 
             return;
         case MapFileKind::Doodads:
             placementFinding(row.entry, survey.files[row.kind], survey, false, out);
-            return;
-        case MapFileKind::UnitObjects:
-        case MapFileKind::ItemObjects:
-        case MapFileKind::DestructableObjects:
-        case MapFileKind::DoodadObjects:
-        case MapFileKind::AbilityObjects:
-        case MapFileKind::BuffObjects:
-        case MapFileKind::UpgradeObjects:
-            objectDataFinding(row, survey.files[row.kind], survey.mergedFiles[row.kind], out);
             return;
         case MapFileKind::Terrain:
             terrainFindings(survey, out);

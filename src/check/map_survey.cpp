@@ -367,11 +367,16 @@ void surveyModels(const std::vector<std::string>& names, const MapEntries& entri
 // --- A row -----------------------------------------------------------------
 
 // What the report says of a file's contents, beyond its version: the file
-// of the row's kind read further, with the file merged into it. A kind
-// whose findings are its verdict alone has nothing here.
+// of the row's kind read further, an object data file with the skin file
+// merged into it. A kind whose findings are its verdict alone has nothing
+// here.
 void surveyContents(const MapFileRow& row, std::optional<std::string> bytes, const std::optional<std::string>& merged,
                     Surveying& at) {
     MapSurvey& survey = at.survey;
+    if (objectDataKindOf(row.entry)) {
+        surveyObjectData(row, std::move(bytes), merged, survey);
+        return;
+    }
     switch (row.kind) {
         case MapFileKind::MapInformation:
             if (bytes) surveyMapInfo(std::move(*bytes), survey);
@@ -384,15 +389,6 @@ void surveyContents(const MapFileRow& row, std::optional<std::string> bytes, con
             return;
         case MapFileKind::Units:
             if (bytes) surveyUnits(std::move(*bytes), survey);
-            return;
-        case MapFileKind::UnitObjects:
-        case MapFileKind::ItemObjects:
-        case MapFileKind::DestructableObjects:
-        case MapFileKind::DoodadObjects:
-        case MapFileKind::AbilityObjects:
-        case MapFileKind::BuffObjects:
-        case MapFileKind::UpgradeObjects:
-            surveyObjectData(row, std::move(bytes), merged, survey);
             return;
         case MapFileKind::Terrain:
             if (bytes) surveyTerrain(std::move(*bytes), survey);
