@@ -1,6 +1,7 @@
 #include "check/check_report.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -120,6 +121,56 @@ bool editorFileFinding(const MapSurvey& survey, std::string_view entry, Findings
     return false;
 }
 
+// --- A file's findings from its verdict alone ---
+
+// The texts of the file of `kind` (report_messages.h, kVerdictTexts).
+const text::VerdictTexts& verdictTextsOf(MapFileKind kind) {
+    for (const text::VerdictTexts& texts : text::kVerdictTexts) {
+        if (texts.kind == kind) return texts;
+    }
+    assert(false && "a kind whose findings are its verdict alone has its texts");
+    return text::kVerdictTexts[0];
+}
+
+// The findings of a file whose findings are its verdict alone: the finding
+// of a file only the editor reads that the full conversion leaves as it is,
+// that of a missing file the plain run stops without, or the line of its
+// verdict from its own texts. True for the last: the file is one of its
+// kind, whose contents a kind's own findings may say more of.
+bool verdictFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
+    if (row.editorOnly && editorFileFinding(survey, row.entry, out)) return false;
+    const FileVersion& file = survey.files[row.kind];
+    if (!file.present) {
+        if (row.presence == MapFileRow::Presence::Required && row.plain != nullptr) {
+            out.add(FindingTag::Warning, fillIn(text::kConvertedFileMissing, {row.entry}));
+        }
+        return false;
+    }
+    const text::VerdictTexts& texts = verdictTextsOf(row.kind);
+    verdictFinding(
+        file.verdict,
+        [&](FileVerdict verdict) {
+            std::string_view line = texts.takenByNeither;
+            switch (verdict) {
+                case FileVerdict::ReadBy126:
+                    return fillIn(text::kFileFine, {row.entry, fillIn(texts.version, {number(file.version)})});
+                case FileVerdict::ConvertedByRun:
+                    line = texts.convertedByRun;
+                    break;
+                case FileVerdict::ConvertedByFull:
+                    line = texts.convertedByFull;
+                    break;
+                case FileVerdict::TakenByNeither:
+                    break;
+            }
+            assert(!line.empty() && "a verdict the file's folder gives");
+            return fillIn(line, {verdict == FileVerdict::TakenByNeither ? versionText(file.version)
+                                                                         : number(file.version)});
+        },
+        out);
+    return true;
+}
+
 // --- The files -------------------------------------------------------------
 
 // The camera zoom fields as "по умолчанию 1512, наибольший 3000, ...".
@@ -136,17 +187,18 @@ std::string cameraZoomText(const std::vector<std::int32_t>& zoom) {
 
 void mapInfoFindings(const MapSurvey& survey, Findings& out) {
     const MapInfoSurvey& info = survey.mapInfo;
-    if (!info.file.present) {
+    const FileVersion& file = survey.files[MapFileKind::MapInformation];
+    if (!file.present) {
         out.add(FindingTag::Error, std::string(text::kMapInfoMissing.view()));
         return;
     }
-    const std::int32_t format = info.file.version;
+    const std::int32_t format = file.version;
     const std::string versions =
         mapInfoHasGameVersion(format)
             ? fillIn(text::kMapInfoVersionWithGame,
                      {number(format), gameVersionText(info.gameVersion), number(info.editorVersion)})
             : fillIn(text::kMapInfoVersion, {number(format), number(info.editorVersion)});
-    const FileVerdict verdict = info.file.verdict;
+    const FileVerdict verdict = file.verdict;
     const bool byFull = verdict == FileVerdict::ConvertedByFull;
     verdictFinding(
         verdict,
@@ -223,7 +275,8 @@ void triggerLayoutFinding(std::string_view entry, const FileVersion& file, Findi
 
 void triggerFindings(const MapSurvey& survey, Findings& out) {
     const TriggerSurvey& triggers = survey.triggers;
-    if (!editorFileFinding(survey, kTriggersEntry, out)) triggerLayoutFinding(kTriggersEntry, triggers.triggers, out);
+    const FileVersion& file = survey.files[MapFileKind::Triggers];
+    if (!editorFileFinding(survey, kTriggersEntry, out)) triggerLayoutFinding(kTriggersEntry, file, out);
     if (!triggers.converterStops.empty()) {
         out.add(FindingTag::Error, fillIn(text::kTriggerConverterStops, {cp1251::fromUtf8(triggers.converterStops)}));
     }
@@ -235,7 +288,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
         out.add(FindingTag::Information, fillIn(text::kEntriesToDisable, {number(triggers.toDisable.size()),
                                                                           triggerNames(triggers.toDisable)}));
     }
-    const bool walkable = triggers.triggers.present && triggers.disabled.empty() &&
+    const bool walkable = file.present && triggers.disabled.empty() &&
                           triggers.converterStops.empty() && !triggers.walked;
     if (walkable && !survey.cataloguesLoaded) {
         out.add(FindingTag::Information, std::string(text::kTriggersNotWalked.view()));
@@ -244,7 +297,7 @@ void triggerFindings(const MapSurvey& survey, Findings& out) {
 
 void customTextFindings(const MapSurvey& survey, Findings& out) {
     if (!editorFileFinding(survey, kCustomTextEntry, out)) {
-        triggerLayoutFinding(kCustomTextEntry, survey.triggers.customText, out);
+        triggerLayoutFinding(kCustomTextEntry, survey.files[MapFileKind::CustomTextTriggers], out);
     }
 }
 
@@ -280,7 +333,7 @@ void placementFinding(std::string_view entry, const FileVersion& file, const Map
 void unitFindings(const MapSurvey& survey, Findings& out) {
     const UnitSurvey& units = survey.units;
     if (editorFileFinding(survey, kUnitsEntry, out)) return;
-    placementFinding(kUnitsEntry, units.file, survey, true, out);
+    placementFinding(kUnitsEntry, survey.files[MapFileKind::Units], survey, true, out);
     if (units.unitsOfPlayers12To23 > 0) {
         out.add(FindingTag::FixedByRun, fillIn(text::kUnitsOfSlotsAbove11, {number(units.unitsOfPlayers12To23)}));
     }
@@ -288,18 +341,6 @@ void unitFindings(const MapSurvey& survey, Findings& out) {
         out.add(FindingTag::FixedByRun,
                 fillIn(text::kStartLocationsAbove11, {number(units.startLocationsOfPlayers12To23)}));
     }
-}
-
-void cameraFindings(const MapSurvey& survey, Findings& out) {
-    if (editorFileFinding(survey, kCamerasEntry, out)) return;
-    const std::string version = number(survey.cameras.version);
-    verdictFinding(
-        survey.cameras.verdict,
-        [&](FileVerdict verdict) {
-            if (verdict == FileVerdict::ConvertedByRun) return fillIn(text::kCamerasConverted, {version});
-            return fillIn(text::kFileFine, {kCamerasEntry, fillIn(text::kVersion, {version})});
-        },
-        out);
 }
 
 // The object data file of one kind, then its skin file.
@@ -344,19 +385,13 @@ void objectDataFinding(const MapFileRow& row, const FileVersion& file, const Fil
         out);
 }
 
-void objectDataFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
-    const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
-    if (index >= survey.objectData.size()) return;
-    const FileVersion none;
-    const FileVersion& skin = index < survey.skinObjectData.size() ? survey.skinObjectData[index] : none;
-    objectDataFinding(row, survey.objectData[index], skin, out);
-}
 
 void terrainFindings(const MapSurvey& survey, Findings& out) {
     const TerrainSurvey& terrain = survey.terrain;
-    if (!terrain.file.present) return;
-    const std::int32_t version = terrain.file.version;
-    const FileVerdict verdict = terrain.file.verdict;
+    const FileVersion& file = survey.files[MapFileKind::Terrain];
+    if (!file.present) return;
+    const std::int32_t version = file.version;
+    const FileVerdict verdict = file.verdict;
     // A terrain the full conversion converts has the lines of what it found.
     if (verdict != FileVerdict::ConvertedByFull || !terrain.read) {
         verdictFinding(
@@ -383,25 +418,10 @@ void terrainFindings(const MapSurvey& survey, Findings& out) {
     }
 }
 
+// What the sound list's findings say beyond its verdict, of a file of its
+// kind.
 void soundFindings(const MapSurvey& survey, Findings& out) {
     const SoundSurvey& sounds = survey.sounds;
-    if (editorFileFinding(survey, kSoundListEntry, out)) return;
-    const std::int32_t version = sounds.file.version;
-    verdictFinding(
-        sounds.file.verdict,
-        [&](FileVerdict verdict) {
-            switch (verdict) {
-                case FileVerdict::ReadBy126:
-                    return fillIn(text::kFileFine, {kSoundListEntry, fillIn(text::kFormat, {number(version)})});
-                case FileVerdict::ConvertedByFull:
-                    return fillIn(text::kSoundsConvertedByFull, {number(version)});
-                case FileVerdict::ConvertedByRun:
-                case FileVerdict::TakenByNeither:
-                    break;
-            }
-            return fillIn(text::kSoundsUnknown, {versionText(version)});
-        },
-        out);
     if (sounds.builtIn132Assets > 0) {
         out.add(FindingTag::Warning,
                 fillIn(text::kSoundsBuiltIn, {number(sounds.builtIn132Assets), number(sounds.soundCount)}));
@@ -542,9 +562,14 @@ void scriptFindings(const MapSurvey& survey, Findings& out) {
     if (!any) out.add(FindingTag::Fine, fillIn(text::kScriptFine, {entry}));
 }
 
-// The findings of the file of `row` (driver/map_files.h): a file kind's
-// lines, from its own texts. The script's come after every file's (below).
+// The findings of the file of `row` (driver/map_files.h), from its own
+// texts: its verdict's line (verdictFindings) but for the kinds whose
+// findings say more. The script's come after every file's (below).
 void fileKindFindings(const MapSurvey& survey, const MapFileRow& row, Findings& out) {
+    if (objectDataKindOf(row.entry)) {
+        objectDataFinding(row, survey.files[row.kind], survey.mergedFiles[row.kind], out);
+        return;
+    }
     switch (row.kind) {
         case MapFileKind::MapInformation:
             mapInfoFindings(survey, out);
@@ -559,30 +584,21 @@ void fileKindFindings(const MapSurvey& survey, const MapFileRow& row, Findings& 
             unitFindings(survey, out);
             return;
         case MapFileKind::Doodads:
-            placementFinding(row.entry, survey.doodads, survey, false, out);
-            return;
-        case MapFileKind::Cameras:
-            cameraFindings(survey, out);
-            return;
-        case MapFileKind::UnitObjects:
-        case MapFileKind::ItemObjects:
-        case MapFileKind::DestructableObjects:
-        case MapFileKind::DoodadObjects:
-        case MapFileKind::AbilityObjects:
-        case MapFileKind::BuffObjects:
-        case MapFileKind::UpgradeObjects:
-            objectDataFindings(survey, row, out);
+            placementFinding(row.entry, survey.files[row.kind], survey, false, out);
             return;
         case MapFileKind::Terrain:
             terrainFindings(survey, out);
             return;
         case MapFileKind::SoundList:
-            soundFindings(survey, out);
+            if (verdictFindings(survey, row, out)) soundFindings(survey, out);
             return;
         case MapFileKind::Models:
             modelFindings(survey, out);
             return;
         case MapFileKind::Script:
+            return;
+        default:
+            verdictFindings(survey, row, out);
             return;
     }
 }

@@ -67,26 +67,32 @@ bool startsWithMagic(std::string_view bytes, const ObjectId& magic) {
     return bytes.size() >= ObjectId::kBytes && ObjectId(bytes.substr(0, ObjectId::kBytes)) == magic;
 }
 
+// What the survey of one file passes on to a later one's, as it walks the
+// rows of the table of map files.
+struct Surveying {
+    const MapEntries& entries;
+    MapSurvey& survey;
+    // The trigger model that the trigger converter's reader walked, which
+    // the custom text's newer layouts take their entries from; empty when it
+    // did not walk the trigger file.
+    TriggerModel walkedTriggers = {};
+};
+
 // --- war3map.w3i -----------------------------------------------------------
 
-void surveyMapInfo(const MapEntries& entries, MapSurvey& survey) {
+void surveyMapInfo(std::string bytes, MapSurvey& survey) {
     MapInfoSurvey& info = survey.mapInfo;
-    std::optional<std::string> bytes = entries.read(std::string(kMapInfoEntry));
-    if (!bytes) return;
-    const FileVerdict verdict = judged(MapFileKind::MapInformation, *bytes, info).verdict;
-    CStreamReader stream(std::move(*bytes));
-    if (verdict == FileVerdict::TakenByNeither) {
+    CStreamReader stream(std::move(bytes));
+    if (survey.files[MapFileKind::MapInformation].verdict == FileVerdict::TakenByNeither) {
         // The files after it are read by the versions the file states, as the
         // converter would publish them if it took the format.
         const MapInfo start = parseMapInfoStart(stream);
-        info.file = {true, start.formatVersion, 0, verdict};
         info.editorVersion = start.editorVersion;
         info.gameVersion = start.gameVersion;
         info.scriptLanguage = start.scriptLanguage;
         return;
     }
     const MapInfo read = parseMapInfo(stream, Conversion::Full);
-    info.file = {true, read.formatVersion, 0, verdict};
     info.editorVersion = read.editorVersion;
     info.gameVersion = read.gameVersion;
     info.scriptLanguage = read.scriptLanguage;
@@ -136,81 +142,62 @@ constexpr Conversion kSurveyedLayouts = Conversion::Full;
 // Runs the trigger converter's reader; a function its catalogue lacks is what
 // the run would stop on, recorded rather than thrown. The model it read, for
 // the custom text; empty when the reader stopped.
-TriggerModel walkTriggers(std::string bytes, std::int32_t editorVersion, TriggerSurvey& survey) {
+TriggerModel walkTriggers(std::string bytes, MapSurvey& survey) {
     CStreamReader stream(std::move(bytes));
     TriggerModel triggers;
     try {
-        triggers = parseTriggers(stream, kSurveyedLayouts, editorVersion);
+        triggers = parseTriggers(stream, kSurveyedLayouts, survey.mapInfo.editorVersion);
     } catch (const FatalError& error) {
         if (error.kind() == FailureKind::FunctionNotInCatalogue) {
-            survey.converterStops = error.message();
+            survey.triggers.converterStops = error.message();
         } else {
-            survey.triggers.unreadable = error.message();
+            survey.files[MapFileKind::Triggers].unreadable = error.message();
         }
         return {};
     }
-    survey.walked = true;
-    survey.toDisable = std::move(triggers.disabledEntries);
+    survey.triggers.walked = true;
+    survey.triggers.toDisable = std::move(triggers.disabledEntries);
     return triggers;
 }
 
-void surveyTriggers(const MapEntries& entries, MapSurvey& survey) {
+void surveyTriggers(std::string bytes, Surveying& at) {
+    MapSurvey& survey = at.survey;
     TriggerSurvey& triggers = survey.triggers;
-    TriggerModel walked;
-    if (std::optional<std::string> bytes = entries.read(std::string(kTriggersEntry))) {
-        FileVersion& file = triggers.triggers;
-        readingEditorFile(file, [&] { file = judged(MapFileKind::Triggers, *bytes, survey.mapInfo); });
-        file.present = true;
-        file.wrongMagic = !startsWithMagic(*bytes, kTriggersMagic);
-        // A map this tool converted (always in the classic layout) holds the
-        // notes in place of the functions, in entries it disabled; the file
-        // is not walked again, which would list those entries' presets as
-        // still to be disabled.
-        if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(*bytes);
-        const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
-        if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
-            walked = walkTriggers(std::move(*bytes), survey.mapInfo.editorVersion, triggers);
-        }
-    }
-    if (std::optional<std::string> bytes = entries.read(std::string(kCustomTextEntry))) {
-        FileVersion& file = triggers.customText;
-        readingEditorFile(file, [&] { file = judged(MapFileKind::CustomTextTriggers, *bytes, survey.mapInfo); });
-        file.present = true;
-        // The newer layouts take their entries from the trigger model, which
-        // only a walked trigger file gives.
-        const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
-        const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
-        if (readable && (!needsTriggers || triggers.walked)) {
-            readingEditorFile(file, [&] {
-                CStreamReader stream(std::move(*bytes));
-                parseCustomText(stream, kSurveyedLayouts, walked);
-            });
-        }
+    const FileVersion& file = survey.files[MapFileKind::Triggers];
+    // A map this tool converted (always in the classic layout) holds the
+    // notes in place of the functions, in entries it disabled; the file is
+    // not walked again, which would list those entries' presets as still to
+    // be disabled.
+    if (!isNewerLayoutMarker(kSurveyedLayouts, file.version)) triggers.disabled = notesIn(bytes);
+    const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
+    if (readable && survey.cataloguesLoaded && triggers.disabled.empty()) {
+        at.walkedTriggers = walkTriggers(std::move(bytes), survey);
     }
 }
 
-// --- war3map.doo, war3mapUnits.doo, war3map.w3c ----------------------------
-
-void surveyDoodads(const MapEntries& entries, MapSurvey& survey) {
-    std::optional<std::string> bytes = entries.read(std::string(kDoodadsEntry));
-    if (!bytes) return;
-    survey.doodads = judged(MapFileKind::Doodads, *bytes, survey.mapInfo);
-    if (survey.doodads.verdict == FileVerdict::TakenByNeither) return;
-    runReaderChecks(MapFileKind::Doodads, std::move(*bytes), survey.mapInfo);
+void surveyCustomText(std::string bytes, Surveying& at) {
+    FileVersion& file = at.survey.files[MapFileKind::CustomTextTriggers];
+    // The newer layouts take their entries from the trigger model, which
+    // only a walked trigger file gives.
+    const bool needsTriggers = isNewerLayoutMarker(kSurveyedLayouts, file.version);
+    const bool readable = file.verdict != FileVerdict::TakenByNeither && file.unreadable.empty();
+    if (readable && (!needsTriggers || at.survey.triggers.walked)) {
+        readingEditorFile(file, [&] {
+            CStreamReader stream(std::move(bytes));
+            parseCustomText(stream, kSurveyedLayouts, at.walkedTriggers);
+        });
+    }
 }
 
-void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
+// --- war3mapUnits.doo ------------------------------------------------------
+
+void surveyUnits(std::string bytes, MapSurvey& survey) {
     UnitSurvey& units = survey.units;
-    std::optional<std::string> bytes = entries.read(std::string(kUnitsEntry));
-    if (!bytes) return;
-    FileVersion& file = units.file;
-    readingEditorFile(file, [&] { file = judged(MapFileKind::Units, *bytes, survey.mapInfo); });
-    file.present = true;
-    file.wrongMagic = !startsWithMagic(*bytes, kPlacementMagic);
+    FileVersion& file = survey.files[MapFileKind::Units];
     if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
     UnitModel read;
     readingEditorFile(file, [&] {
-        CStreamReader stream(std::move(*bytes));
+        CStreamReader stream(std::move(bytes));
         read = parseUnits(stream, survey.mapInfo.gameVersion);
     });
     // Players 12 to 23 exist only in maps of the 24-slot editors; in a map of
@@ -228,81 +215,68 @@ void surveyUnits(const MapEntries& entries, MapSurvey& survey) {
     }
 }
 
-void surveyCameras(const MapEntries& entries, MapSurvey& survey) {
-    std::optional<std::string> bytes = entries.read(std::string(kCamerasEntry));
-    if (!bytes) return;
-    FileVersion& file = survey.cameras;
-    file = judged(MapFileKind::Cameras, *bytes, survey.mapInfo);
-    readingEditorFile(file, [&] { runReaderChecks(MapFileKind::Cameras, std::move(*bytes), survey.mapInfo); });
-}
-
 // --- Object data -----------------------------------------------------------
 
-// Each object data file with its skin file, as the full conversion takes
+// An object data file with its skin file, as the full conversion takes
 // them: a file of format 3, or one beside a skin file, is merged and written
 // as format 2 (which reads both files whole), and the unit object data then
 // goes through the plain run's converter. A skin file without its object
 // data file, and files of formats the converter does not read, are recorded
 // for the report.
-void surveyObjectData(const MapEntries& entries, MapSurvey& survey) {
-    for (const MapFileRow& row : mapFileRows()) {
-        if (row.mergedEntry.empty()) continue;
-        std::optional<std::string> main = entries.read(std::string(row.entry));
-        std::optional<std::string> skin = entries.read(std::string(row.mergedEntry));
-        const FileVersion mainFile = main ? judged(row.kind, *main, survey.mapInfo) : FileVersion{};
-        FileVersion skinFile;
-        if (skin) {
-            skinFile = judged(row.kind, *skin, survey.mapInfo);
-            // What counts for a skin file is whether it is merged, which a
-            // lone one is not.
-            skinFile.verdict =
-                main ? skinObjectDataVerdict(mainFile.version, skinFile.version) : FileVerdict::TakenByNeither;
-        }
-        survey.objectData.push_back(mainFile);
-        survey.skinObjectData.push_back(skinFile);
-        if (!main) continue;
-
-        switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
-            case ObjectDataStep::LeaveAsIs:
-                // The unit object data is the one the plain run converts.
-                if (row.readerChecks != nullptr && mainFile.verdict == FileVerdict::ReadBy126) {
-                    runReaderChecks(row.kind, std::move(*main), survey.mapInfo);
-                }
-                break;
-            case ObjectDataStep::ConvertToFormat2: {
-                const bool taken = skinFile.present ? skinFile.verdict == FileVerdict::ConvertedByFull
-                                                    : objectDataReaderTakes(mainFile.version, Conversion::Full);
-                if (!taken) break;
-                // What the plain run's reader gets then is this written as
-                // format 2, which it reads whatever the files held.
-                CStreamReader stream(std::move(*main));
-                mergedObjectData(stream, skin ? &*skin : nullptr, *objectDataKindOf(row.entry));
-                break;
-            }
-            case ObjectDataStep::StopLoneSkinFile:
-                break;  // not with the object data file there
-        }
+void surveyObjectData(const MapFileRow& row, std::optional<std::string> main, const std::optional<std::string>& skin,
+                      MapSurvey& survey) {
+    const FileVersion& mainFile = survey.files[row.kind];
+    FileVersion& skinFile = survey.mergedFiles[row.kind];
+    if (skin) {
+        // What counts for a skin file is whether it is merged, which a lone
+        // one is not.
+        skinFile.verdict =
+            main ? skinObjectDataVerdict(mainFile.version, skinFile.version) : FileVerdict::TakenByNeither;
     }
-    // The skin files the archive holds: the text of the game's objects'
-    // looks, then the object data's, in the kinds' order.
-    if (entries.has(std::string(kSkinTextEntry))) survey.skinFiles.emplace_back(kSkinTextEntry);
+    if (!main) return;
+
+    switch (objectDataStepFor(true, mainFile.version, skinFile.present)) {
+        case ObjectDataStep::LeaveAsIs:
+            // The unit object data is the one the plain run converts.
+            if (row.readerChecks != nullptr && mainFile.verdict == FileVerdict::ReadBy126) {
+                runReaderChecks(row.kind, std::move(*main), survey.mapInfo);
+            }
+            break;
+        case ObjectDataStep::ConvertToFormat2: {
+            const bool taken = skinFile.present ? skinFile.verdict == FileVerdict::ConvertedByFull
+                                                : objectDataReaderTakes(mainFile.version, Conversion::Full);
+            if (!taken) break;
+            // What the plain run's reader gets then is this written as
+            // format 2, which it reads whatever the files held.
+            CStreamReader stream(std::move(*main));
+            mergedObjectData(stream, skin ? &*skin : nullptr, *objectDataKindOf(row.entry));
+            break;
+        }
+        case ObjectDataStep::StopLoneSkinFile:
+            break;  // not with the object data file there
+    }
+}
+
+// The skin files the archive holds: the text of the game's objects' looks,
+// then the object data's, in the kinds' order.
+std::vector<std::string> skinFilesIn(const MapEntries& entries) {
+    std::vector<std::string> skinFiles;
+    if (entries.has(std::string(kSkinTextEntry))) skinFiles.emplace_back(kSkinTextEntry);
     for (const MapFileRow& row : mapFileRows()) {
         if (!row.mergedEntry.empty() && entries.has(std::string(row.mergedEntry))) {
-            survey.skinFiles.emplace_back(row.mergedEntry);
+            skinFiles.emplace_back(row.mergedEntry);
         }
     }
+    return skinFiles;
 }
 
 // --- war3map.w3e -----------------------------------------------------------
 
-void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
+void surveyTerrain(std::string bytes, MapSurvey& survey) {
     TerrainSurvey& terrain = survey.terrain;
-    std::optional<std::string> bytes = entries.read(std::string(kTerrainEntry));
-    if (!bytes) return;
-    terrain.file = judged(MapFileKind::Terrain, *bytes, survey.mapInfo);
     // Only the version the full conversion converts is read whole.
-    if (terrain.file.verdict != FileVerdict::ConvertedByFull) return;
-    CStreamReader stream(std::move(*bytes));
+    if (survey.files[MapFileKind::Terrain].verdict != FileVerdict::ConvertedByFull) return;
+    CStreamReader stream(std::move(bytes));
     const TerrainModel read = parseTerrain(stream);
     terrain.read = true;
     // The tile types the header lists, or more when a corner names one
@@ -316,17 +290,13 @@ void surveyTerrain(const MapEntries& entries, MapSurvey& survey) {
 
 // --- war3map.w3s -----------------------------------------------------------
 
-void surveySounds(const MapEntries& entries, MapSurvey& survey) {
+void surveySounds(std::string bytes, MapSurvey& survey) {
     SoundSurvey& sounds = survey.sounds;
-    std::optional<std::string> bytes = entries.read(std::string(kSoundListEntry));
-    if (!bytes) return;
-    FileVersion& file = sounds.file;
-    readingEditorFile(file, [&] { file = judged(MapFileKind::SoundList, *bytes, survey.mapInfo); });
-    file.present = true;
+    FileVersion& file = survey.files[MapFileKind::SoundList];
     if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
     SoundModel read;
     readingEditorFile(file, [&] {
-        CStreamReader stream(std::move(*bytes));
+        CStreamReader stream(std::move(bytes));
         read = parseSounds(stream);
     });
     if (!file.unreadable.empty()) return;
@@ -394,66 +364,96 @@ void surveyModels(const std::vector<std::string>& names, const MapEntries& entri
     }
 }
 
+// --- A row -----------------------------------------------------------------
+
+// What the report says of a file's contents, beyond its version: the file
+// of the row's kind read further, an object data file with the skin file
+// merged into it. A kind whose findings are its verdict alone has nothing
+// here.
+void surveyContents(const MapFileRow& row, std::optional<std::string> bytes, const std::optional<std::string>& merged,
+                    Surveying& at) {
+    MapSurvey& survey = at.survey;
+    if (objectDataKindOf(row.entry)) {
+        surveyObjectData(row, std::move(bytes), merged, survey);
+        return;
+    }
+    switch (row.kind) {
+        case MapFileKind::MapInformation:
+            if (bytes) surveyMapInfo(std::move(*bytes), survey);
+            return;
+        case MapFileKind::Triggers:
+            if (bytes) surveyTriggers(std::move(*bytes), at);
+            return;
+        case MapFileKind::CustomTextTriggers:
+            if (bytes) surveyCustomText(std::move(*bytes), at);
+            return;
+        case MapFileKind::Units:
+            if (bytes) surveyUnits(std::move(*bytes), survey);
+            return;
+        case MapFileKind::Terrain:
+            if (bytes) surveyTerrain(std::move(*bytes), survey);
+            return;
+        case MapFileKind::SoundList:
+            if (bytes) surveySounds(std::move(*bytes), survey);
+            return;
+        case MapFileKind::Script:
+            surveyScript(at.entries, survey);
+            return;
+        default:
+            // A file whose version is all the report says of it, and the
+            // models, whose names are the archive's (surveyMap).
+            return;
+    }
+}
+
+// The file of `row` (driver/map_files.h) and the file merged into it: their
+// versions and verdicts as the row reads them, by the versions of
+// war3map.w3i as far as the walk has read it, and the reader's checks of a
+// file the survey reads nothing more of (a file with a merged one is checked
+// as the merge leaves it, surveyObjectData); then its contents.
+void surveyFile(const MapFileRow& row, Surveying& at) {
+    MapSurvey& survey = at.survey;
+    std::optional<std::string> bytes;
+    std::optional<std::string> merged;
+    // The script and the models have entries of their own finding.
+    if (row.entriesOf == nullptr) {
+        bytes = at.entries.read(std::string(row.entry));
+        if (!row.mergedEntry.empty()) merged = at.entries.read(std::string(row.mergedEntry));
+    }
+    FileVersion& file = survey.files[row.kind];
+    if (bytes && row.editorOnly) {
+        readingEditorFile(file, [&] { file = judged(row.kind, *bytes, survey.mapInfo); });
+        file.present = true;
+        file.wrongMagic = row.magic != ObjectId() && !startsWithMagic(*bytes, row.magic);
+    } else if (bytes) {
+        file = judged(row.kind, *bytes, survey.mapInfo);
+    }
+    if (merged) survey.mergedFiles[row.kind] = judged(row.kind, *merged, survey.mapInfo);
+    // A file read for its reader's checks alone has no contents to survey.
+    if (bytes && row.readerChecks != nullptr && row.mergedEntry.empty()) {
+        if (file.verdict == FileVerdict::TakenByNeither || !file.unreadable.empty()) return;
+        if (row.editorOnly) {
+            readingEditorFile(file, [&] { runReaderChecks(row.kind, std::move(*bytes), survey.mapInfo); });
+        } else {
+            runReaderChecks(row.kind, std::move(*bytes), survey.mapInfo);
+        }
+        return;
+    }
+    surveyContents(row, std::move(bytes), merged, at);
+}
+
 }  // namespace
 
 MapSurvey surveyEntries(const MapEntries& entries, bool cataloguesLoaded) {
     MapSurvey survey;
     survey.cataloguesLoaded = cataloguesLoaded;
-    // The map information first: the others are read by the versions it
-    // states (0 without it).
-    surveyMapInfo(entries, survey);
-    surveyTriggers(entries, survey);
-    surveyUnits(entries, survey);
-    surveyDoodads(entries, survey);
-    surveyCameras(entries, survey);
-    surveyObjectData(entries, survey);
-    surveyTerrain(entries, survey);
-    surveySounds(entries, survey);
-    surveyScript(entries, survey);
+    // In the run's order: the map information first, whose versions the
+    // others are read by (0 without it), the trigger file before the custom
+    // text, which takes its entries from the trigger model.
+    Surveying at{entries, survey};
+    for (const MapFileRow& row : mapFileRows()) surveyFile(row, at);
+    survey.skinFiles = skinFilesIn(entries);
     return survey;
-}
-
-const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind) {
-    const auto objectData = [&survey](ObjectDataKind objects) -> const FileVersion* {
-        const std::size_t index = objectDataKindIndex(objects);
-        return index < survey.objectData.size() ? &survey.objectData[index] : nullptr;
-    };
-    switch (kind) {
-        case MapFileKind::MapInformation:
-            return &survey.mapInfo.file;
-        case MapFileKind::Triggers:
-            return &survey.triggers.triggers;
-        case MapFileKind::CustomTextTriggers:
-            return &survey.triggers.customText;
-        case MapFileKind::Units:
-            return &survey.units.file;
-        case MapFileKind::Doodads:
-            return &survey.doodads;
-        case MapFileKind::Cameras:
-            return &survey.cameras;
-        case MapFileKind::UnitObjects:
-            return objectData(ObjectDataKind::Units);
-        case MapFileKind::ItemObjects:
-            return objectData(ObjectDataKind::Items);
-        case MapFileKind::DestructableObjects:
-            return objectData(ObjectDataKind::Destructables);
-        case MapFileKind::DoodadObjects:
-            return objectData(ObjectDataKind::Doodads);
-        case MapFileKind::AbilityObjects:
-            return objectData(ObjectDataKind::Abilities);
-        case MapFileKind::BuffObjects:
-            return objectData(ObjectDataKind::Buffs);
-        case MapFileKind::UpgradeObjects:
-            return objectData(ObjectDataKind::Upgrades);
-        case MapFileKind::Terrain:
-            return &survey.terrain.file;
-        case MapFileKind::SoundList:
-            return &survey.sounds.file;
-        case MapFileKind::Script:
-        case MapFileKind::Models:
-            break;
-    }
-    return nullptr;
 }
 
 std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
@@ -463,7 +463,7 @@ std::vector<EditorFile> editorFiles(const MapSurvey& survey) {
     for (const MapFileRow& row : mapFileRows()) {
         if (!row.editorOnly) continue;
         const bool converted = row.plain != nullptr;
-        files.push_back({row.entry, surveyedFile(survey, row.kind), EditorFileState::OfItsKind,
+        files.push_back({row.entry, &survey.files[row.kind], EditorFileState::OfItsKind,
                          converted && row.presence == MapFileRow::Presence::Required, converted});
     }
     for (EditorFile& editorFile : files) {

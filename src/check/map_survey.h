@@ -10,16 +10,19 @@
 // (driver/map_files.h) with the converters' own readers, in the forms that
 // return what they read instead of filling the run's models, by the map
 // versions that war3map.w3i states, as the run would read them, but never
-// writes anything. Before a reader is handed a file, the survey reads the
-// file's version and its folder's verdict on it as the file's row says, and
-// stores both (FileVersion): a version that no reader takes is recorded as
-// such (a finding of the report) and the reader is not run. A file of a
-// version the converters take that their reader cannot read stops the survey
-// with the reader's message, as it would stop the run (or, for a file only
-// the editor reads, gives its finding that message). Of the files whose
-// contents the report says nothing of (war3map.doo, war3map.w3c, the unit
-// object data that is not merged) the survey runs only their rows' reader
-// checks, for that stop or that message.
+// writes anything. It walks the rows in the run's order: of each file it
+// reads the version and its folder's verdict on it as the row says, and
+// keeps both by the file's kind (MapSurvey::files); a version that no reader
+// takes is recorded as such (a finding of the report) and the reader is not
+// run. A file of a version the converters take that their reader cannot read
+// stops the survey with the reader's message, as it would stop the run (or,
+// for a file only the editor reads, gives its finding that message). Of the
+// files whose contents the report says nothing of (war3map.doo, war3map.w3c,
+// the unit object data that is not merged) the survey runs only their rows'
+// reader checks, for that stop or that message; the files whose findings say
+// more are read further for what the report says of them (the structs
+// below). A new file kind whose findings are its verdict alone needs nothing
+// here but its row.
 //
 // Where the plain run and the full conversion read a file differently (map
 // information of 1.31.0 and 2.0, trigger files of 1.31.0, object data of
@@ -28,6 +31,7 @@
 // the trigger walk are known for those maps too; the report tells which of
 // the two conversions takes such a file.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,9 +68,21 @@ struct FileVersion {
     std::string unreadable = {};
 };
 
-// war3map.w3i.
+// A FileVersion for each kind of the table of map files, by its kind. The
+// script's and the models' (rows whose entries are several) are never
+// present: ScriptSurvey and ModelSurvey below say what the survey found of
+// them.
+class FileVersionsByKind {
+public:
+    FileVersion& operator[](MapFileKind kind) { return files_[static_cast<std::size_t>(kind)]; }
+    const FileVersion& operator[](MapFileKind kind) const { return files_[static_cast<std::size_t>(kind)]; }
+
+private:
+    std::array<FileVersion, kMapFileKindCount> files_{};
+};
+
+// war3map.w3i, beyond its version.
 struct MapInfoSurvey {
-    FileVersion file;
     std::int32_t editorVersion = 0;
     std::int32_t gameVersion = 0;     // major * 100 + minor, 0 below format 27
     std::int32_t scriptLanguage = 0;  // 0 JASS, 1 Lua; format 28 and later
@@ -82,10 +98,8 @@ struct MapInfoSurvey {
     std::size_t forcesWithSlotsAbove11 = 0;  // forces whose player mask names a slot 12 to 31
 };
 
-// war3map.wtg and war3map.wct.
+// war3map.wtg and war3map.wct, beyond their versions.
 struct TriggerSurvey {
-    FileVersion triggers;
-    FileVersion customText;
     // The trigger converter's reader walked the file (the catalogues were
     // loaded and the layout is one it reads).
     bool walked = false;
@@ -99,25 +113,22 @@ struct TriggerSurvey {
     std::vector<DisabledEntry> disabled;
 };
 
-// war3mapUnits.doo.
+// war3mapUnits.doo, beyond its version.
 struct UnitSurvey {
-    FileVersion file;
     std::size_t unitsOfPlayers12To23 = 0;           // not start locations
     std::size_t startLocationsOfPlayers12To23 = 0;  // records of type "sloc"
 };
 
-// war3map.w3s.
+// war3map.w3s, beyond its version.
 struct SoundSurvey {
-    FileVersion file;
     bool read = false;
     std::size_t soundCount = 0;
     std::size_t builtIn132Assets = 0;  // sounds whose file is a 1.32 built-in asset path
 };
 
-// war3map.w3e. Only a version 12 file, which the full conversion writes as
-// version 11, is read whole.
+// war3map.w3e, beyond its version. Only a version 12 file, which the full
+// conversion writes as version 11, is read whole.
 struct TerrainSurvey {
-    FileVersion file;
     bool read = false;
     // The ground tile types: those the header lists, or more when a corner's
     // texture index lies beyond the list.
@@ -173,21 +184,21 @@ struct MapSurvey {
     // closes the copy without compacting it.
     std::size_t entriesEncryptedForOtherName = 0;
 
+    // The version and verdict of the file of each row of the table of map
+    // files, and of the file merged into it (the row's mergedEntry: the skin
+    // file of an object data file, war3mapSkin.w3u and so on, whose verdict
+    // is that on merging it).
+    FileVersionsByKind files;
+    FileVersionsByKind mergedFiles;
+
     MapInfoSurvey mapInfo;
     // The input's war3map.w3i lists players numbered 12 or higher, which the
     // plain run removes; the script step of --full follows it.
     bool playerSlotsAbove11 = false;
 
     TriggerSurvey triggers;
-    FileVersion doodads;     // war3map.doo
-    UnitSurvey units;        // war3mapUnits.doo
-    FileVersion cameras;     // war3map.w3c
+    UnitSurvey units;  // war3mapUnits.doo
     SoundSurvey sounds;
-    // The seven object data files, in the order of kObjectDataEntryPairs
-    // (objects/object_data.h), and the skin file of each (war3mapSkin.w3u and
-    // so on) in the same order; a skin file's verdict is that on merging it.
-    std::vector<FileVersion> objectData;
-    std::vector<FileVersion> skinObjectData;
     std::vector<std::string> skinFiles;  // war3mapSkin.* entries the archive holds
     TerrainSurvey terrain;               // war3map.w3e
     ScriptSurvey script;
@@ -195,11 +206,6 @@ struct MapSurvey {
     // only: the survey of the entries alone finds none).
     std::vector<ModelSurvey> models;
 };
-
-// What the survey found of the file of `kind` (driver/map_files.h): its
-// version and verdict; nullptr for the kinds it keeps no FileVersion of (the
-// script, the models, whose entries are several).
-const FileVersion* surveyedFile(const MapSurvey& survey, MapFileKind kind);
 
 // The files that only the editor reads: war3map.wtg, war3map.wct,
 // war3mapUnits.doo, war3map.w3c and war3map.w3s. Maps that have gone through

@@ -6,7 +6,10 @@
 // order (see fillIn in report_text.h); values that come from the map
 // (entry names, trigger names, function names) are byte strings of their own.
 
+#include <string_view>
+
 #include "driver/cp1251.h"
+#include "driver/map_file_kind.h"
 
 namespace w3x::report_messages {
 
@@ -158,6 +161,24 @@ inline constexpr auto kSoundsUnknown = encode(u8"war3map.w3s: неизвестн
 inline constexpr auto kSoundsBuiltIn = encode(
     u8"war3map.w3s: звуков со встроенными файлами 1.32 (путь через «/», расширение .flac): {} из {}; в "
     u8"1.26 этих файлов нет, и звуки будут молчать");
+
+// The texts of each file whose findings are its verdict alone
+// (check_report.cpp, verdictFindings), by its kind: how its line states the
+// file's version ("{}": the version), and its line for each verdict but
+// ReadBy126, whose line is kFileFine's ("{}": the version). A verdict that
+// the file's folder never gives has none. A new file kind of that sort
+// needs only its texts and its line here.
+struct VerdictTexts {
+    MapFileKind kind;
+    std::string_view version;
+    std::string_view convertedByRun;
+    std::string_view convertedByFull;
+    std::string_view takenByNeither;
+};
+inline constexpr VerdictTexts kVerdictTexts[] = {
+    {MapFileKind::Cameras, kVersion, kCamerasConverted, {}, {}},
+    {MapFileKind::SoundList, kFormat, {}, kSoundsConvertedByFull, kSoundsUnknown},
+};
 
 // Imported models (.mdx): the entry, its version; the reason one is left.
 inline constexpr auto kModelConvertedByFull =

@@ -72,11 +72,10 @@ MapHeader FullConversion::mapHeader(const ArchiveHandle& archive) const {
 }
 
 std::optional<EntryStep> FullConversion::mergeStepOf(const MapFileRow& row) const {
-    const std::size_t index = objectDataKindIndex(*objectDataKindOf(row.entry));
     // The survey read the map before any step: what it found of these two
     // entries is what the archive holds when the walk reaches this step.
-    const FileVersion& main = survey_.objectData[index];
-    switch (objectDataStepFor(main.present, main.version, survey_.skinObjectData[index].present)) {
+    const FileVersion& main = survey_.files[row.kind];
+    switch (objectDataStepFor(main.present, main.version, survey_.mergedFiles[row.kind].present)) {
         case ObjectDataStep::LeaveAsIs:
             return std::nullopt;
         case ObjectDataStep::StopLoneSkinFile: {
@@ -127,8 +126,7 @@ std::vector<EntryStep> FullConversion::stepsOf(const MapFileRow& row) {
         return steps;
     }
     if (row.fullOnlyIfConvertedByFull) {
-        const FileVersion* file = surveyedFile(survey_, row.kind);
-        if (file == nullptr || file->verdict != FileVerdict::ConvertedByFull) return steps;
+        if (survey_.files[row.kind].verdict != FileVerdict::ConvertedByFull) return steps;
     }
     EntryStep& step = steps.emplace_back(converterStep(row, Conversion::Full, std::string(row.entry)));
     // A file only the editor reads that --full leaves as it is.

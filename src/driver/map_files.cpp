@@ -158,6 +158,11 @@ constexpr Row withReaderChecks(Row made, void (*checks)(CStreamReader&, const Ma
     return made;
 }
 
+constexpr Row withMagic(Row made, ObjectId magic) {
+    made.magic = magic;
+    return made;
+}
+
 constexpr Row terrainRow() {
     Row made = row(MapFileKind::Terrain, kTerrainEntry, Presence::WhenPresent, false, oneVersion<terrainVersion>,
                    byVersion<terrainVerdict>, nullptr, convertTerrain, convertTerrain);
@@ -191,12 +196,14 @@ constexpr std::array<MapFileRow, kMapFileKindCount> kRows{{
         byVersion<mapInfoVerdict>, convertMapInfo, convertMapInfoWithNewerEditors, convertMapInfo),
     // The trigger converter's output holds its notes, which its reader takes
     // only in that one read.
-    row(MapFileKind::Triggers, kTriggersEntry, Presence::Required, true, triggerHeader, triggerVerdict,
-        convertTriggers, convertTriggersOfFull, reconvertWrittenTriggers),
+    withMagic(row(MapFileKind::Triggers, kTriggersEntry, Presence::Required, true, triggerHeader, triggerVerdict,
+                  convertTriggers, convertTriggersOfFull, reconvertWrittenTriggers),
+              kTriggersMagic),
     row(MapFileKind::CustomTextTriggers, kCustomTextEntry, Presence::Required, true, customTextHeader,
         customTextFileVerdict, convertCustomTextTriggers, convertCustomTextOfFull, convertCustomTextTriggers),
-    row(MapFileKind::Units, kUnitsEntry, Presence::Required, true, placementHeader, placementFileVerdict<true>,
-        convertUnits, convertUnits, convertUnits),
+    withMagic(row(MapFileKind::Units, kUnitsEntry, Presence::Required, true, placementHeader,
+                  placementFileVerdict<true>, convertUnits, convertUnits, convertUnits),
+              kPlacementMagic),
     withReaderChecks(row(MapFileKind::Doodads, kDoodadsEntry, Presence::Required, false, placementHeader,
                          placementFileVerdict<false>, convertDoodads, convertDoodads, convertDoodads),
                      doodadChecks),

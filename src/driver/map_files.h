@@ -15,7 +15,7 @@
 //     Required file, and skips a WhenPresent one),
 //   - whether it is a file only the editor reads, which --full leaves as it
 //     is when it is missing or no file of its kind (check/map_survey.h,
-//     editorFiles),
+//     editorFiles), and the magic such a file of its kind starts with,
 //   - how its header states its version, and the verdict its folder gives
 //     on that version (driver/file_verdict.h),
 //   - the plain run's converter and the full conversion's (none: that
@@ -30,7 +30,9 @@
 //
 // Adding a file kind: its folder (reader, writer, converter, version reader
 // and verdict, entry name), a MapFileKind value, its row here (map_files.cpp)
-// and its findings' texts in the check report (check/report_messages.h).
+// and its findings' texts in the check report (check/report_messages.h, with
+// their line in kVerdictTexts for a file whose findings are its verdict
+// alone); docs/design.md, "Adding a converter for a new file", says it all.
 
 #include <cstddef>
 #include <span>
@@ -42,6 +44,7 @@
 #include "driver/conversion.h"
 #include "driver/file_verdict.h"
 #include "driver/map_file_kind.h"
+#include "driver/object_id.h"
 
 namespace w3x {
 
@@ -66,6 +69,10 @@ struct MapFileRow {
     std::vector<std::string> (*entriesOf)(const ArchiveHandle& archive) = nullptr;
     Presence presence = Presence::Required;
     bool editorOnly = false;
+    // A file only the editor reads whose kind has one: the four bytes it
+    // starts with, whose absence makes it no file of its kind. The default
+    // id (four zero bytes): none.
+    ObjectId magic = {};
     // The bytes of the file's start its version reader is given; 0: the
     // whole file (a model states its version in a chunk anywhere).
     std::size_t headerBytes = 0;

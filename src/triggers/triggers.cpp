@@ -266,11 +266,6 @@ void readClassicTriggersInto(CStreamReader& stream, const EntryReading& reading,
 
 }  // namespace
 
-void readTreeTriggers(CStreamReader& stream, std::int32_t v) {
-    model = TriggerModel{};
-    readTreeTriggersInto(stream, EntryReading{v, mapEditorVersion(), model.disabledEntries}, model);
-}
-
 void readClassicTriggers(CStreamReader& stream, std::int32_t v) {
     model = TriggerModel{};
     readClassicTriggersInto(stream, EntryReading{v, mapEditorVersion(), model.disabledEntries}, model);

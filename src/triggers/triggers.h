@@ -58,9 +58,8 @@ inline constexpr std::string_view kTriggersEntry = "war3map.wtg";
 // kind by it.
 inline constexpr ObjectId kTriggersMagic = "WTG!";
 
-// Both readers start just after the version (or the tree's sub-version) and
-// fill triggerModel().
-void readTreeTriggers(CStreamReader& stream, std::int32_t v);
+// The classic layout's reader, from just after the version; it fills
+// triggerModel(). (The tree layout is read through parseTriggers alone.)
 void readClassicTriggers(CStreamReader& stream, std::int32_t v);
 
 // The rules of the readers that change values:

@@ -730,15 +730,15 @@ MapSurvey surveyOf132Map() {
     MapSurvey survey;
     survey.hm3wHeader = true;
     constexpr FileVerdict byRun = FileVerdict::ConvertedByRun;
-    survey.mapInfo.file = {true, 31, 0, byRun};
+    survey.files[MapFileKind::MapInformation] = {true, 31, 0, byRun};
     survey.mapInfo.gameVersion = 132;
     survey.mapInfo.editorVersion = 6105;
-    survey.triggers.triggers = {true, static_cast<std::int32_t>(0x80000004u), 7, byRun};
-    survey.triggers.customText = {true, static_cast<std::int32_t>(0x80000004u), 1, byRun};
+    survey.files[MapFileKind::Triggers] = {true, static_cast<std::int32_t>(0x80000004u), 7, byRun};
+    survey.files[MapFileKind::CustomTextTriggers] = {true, static_cast<std::int32_t>(0x80000004u), 1, byRun};
     survey.triggers.walked = true;
-    survey.units.file = {true, 8, 11, byRun};
-    survey.doodads = {true, 8, 11, byRun};
-    survey.sounds.file = {true, 3, 0, FileVerdict::ConvertedByFull};
+    survey.files[MapFileKind::Units] = {true, 8, 11, byRun};
+    survey.files[MapFileKind::Doodads] = {true, 8, 11, byRun};
+    survey.files[MapFileKind::SoundList] = {true, 3, 0, FileVerdict::ConvertedByFull};
     survey.script.jassEntry = "war3map.j";
     return survey;
 }
@@ -851,8 +851,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"ObjectDataOfUnknownFormatRemains",
                     [] {
                         MapSurvey survey = surveyOf132Map();
-                        survey.objectData = {{true, 3, 0, FileVerdict::ConvertedByFull},
-                                             {true, 4, 0, FileVerdict::TakenByNeither}};
+                        survey.files[MapFileKind::UnitObjects] = {true, 3, 0, FileVerdict::ConvertedByFull};
+                        survey.files[MapFileKind::ItemObjects] = {true, 4, 0, FileVerdict::TakenByNeither};
                         return survey;
                     },
                     scriptCounts(0, 0, 0, 0, 0),
