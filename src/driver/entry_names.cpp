@@ -14,6 +14,7 @@
 
 #include "driver/archive.h"
 #include "mapinfo/map_info.h"
+#include "mapinfo/map_strings.h"
 #include "models/mdx_model.h"
 #include "objects/object_data.h"
 #include "placement/cameras.h"
@@ -32,7 +33,6 @@ namespace {
 // The map files no reader of this tool defines: what the editors from 1.0 to
 // 2.0 write beside the files the tool converts.
 constexpr std::string_view kOtherStandardEntries[] = {
-    "war3map.wts",           // the map's strings (TRIGSTR_n)
     "war3map.shd",           // shadow map
     "war3map.mmp",           // minimap icons
     "war3map.wpm",           // pathing map
@@ -50,9 +50,6 @@ constexpr std::string_view kOtherStandardEntries[] = {
     "war3mapExtra.txt",      // sky, fog, weather and other map settings
     "conversation.json",     // the 1.32 editor's dialogue data
     "Scripts\\war3map.lua",
-    "Scripts\\common.j",     // a map's own copies of the game's script headers
-    "Scripts\\Blizzard.j",
-    "Scripts\\common.ai",
 };
 
 // Scanning for names is bounded, so that a large map does not make the run
@@ -344,6 +341,9 @@ std::vector<std::string> standardMapEntryNames() {
         names.emplace_back(pair.mainEntry);
         names.emplace_back(pair.skinEntry);
     }
+    names.emplace_back(kStringTableEntry);
+    // A map's own copies of the game's script files.
+    for (const std::string_view game : script::kGameScriptEntries) names.emplace_back(game);
     for (const std::string_view other : kOtherStandardEntries) names.emplace_back(other);
     return names;
 }
